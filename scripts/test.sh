@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and its tests and runs every test.
+# BUILD_DIR picks the build folder; extra arguments go to CMake (e.g. -DKEMR_SANITIZE=ON).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+build="${BUILD_DIR:-build}"
+cmake -S . -B "$build" "$@"
+cmake --build "$build" -j"$(nproc)"
+export LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

@@ -1,0 +1,2 @@
+target_sources(kemr406t PRIVATE
+)

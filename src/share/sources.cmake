@@ -1,0 +1,3 @@
+target_sources(kemr406t PRIVATE
+  share/placeholder.cpp
+)
