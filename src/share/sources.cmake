@@ -1,3 +1,8 @@
 target_sources(kemr406t PRIVATE
-  share/placeholder.cpp
+  share/alldata.h
+  share/alldata.cpp
+  share/dlog.h
+  share/protocol.h
+  share/qaesencryption.h
+  share/stubs.cpp
 )
