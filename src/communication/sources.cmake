@@ -1,2 +1,20 @@
 target_sources(kemr406t PRIVATE
+  communication/commlog.h
+  communication/communicationfactory.h
+  communication/usbcommunication.h
+  communication/usbcommunication.cpp
+  communication/comcommunication.h
+  communication/comcommunication.cpp
+  communication/netcommunication.h
+  communication/netcommunication.cpp
+  communication/communicationmanage.h
+  communication/communicationmanage.cpp
+  communication/hexdump.h
+  communication/hexdump.cpp
+  communication/frameparser.h
+  communication/frameparser.cpp
+  communication/framefilter.h
+  communication/framefilter.cpp
+  communication/communicationthread.h
+  communication/communicationthread.cpp
 )

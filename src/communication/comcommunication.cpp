@@ -1,0 +1,91 @@
+#include "comcommunication.h"
+
+#include "commlog.h"
+
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+namespace communication {
+
+namespace {
+
+const int ProbeWaitMs = 100;
+const qint32 LineBaudRate = 115200;
+
+QByteArray probeFrame()
+{
+    static const char bytes[] = {'\xFA', '\x88', '\x02', '\x40', '\x02', '\x44'};
+    return QByteArray(bytes, sizeof bytes);
+}
+
+} // namespace
+
+ComCommunication::ComCommunication(const QString &portName, int baudRate)
+    : baudRate(baudRate), portName(portName)
+{
+}
+
+ComCommunication::~ComCommunication()
+{
+    delete serialPort;
+}
+
+bool ComCommunication::Open()
+{
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    if (IsOpen()) {
+        Close();
+    } else {
+        delete serialPort;
+        serialPort = new QSerialPort;
+    }
+    for (const QSerialPortInfo &info : ports) {
+        serialPort->setPort(info);
+        if (!serialPort->open(QIODevice::ReadWrite))
+            continue;
+        serialPort->setBaudRate(LineBaudRate);
+        serialPort->setDataBits(QSerialPort::Data8);
+        serialPort->setParity(QSerialPort::NoParity);
+        serialPort->setStopBits(QSerialPort::OneStop);
+        serialPort->setFlowControl(QSerialPort::NoFlowControl);
+        Write(probeFrame());
+        if (!serialPort->waitForReadyRead(ProbeWaitMs) || serialPort->readAll().isEmpty()) {
+            serialPort->close();
+            continue;
+        }
+        // NoError is reported too when an error is cleared; it is not a lost link.
+        connect(serialPort, &QSerialPort::errorOccurred, this,
+                [this](QSerialPort::SerialPortError error) {
+                    if (error != QSerialPort::NoError)
+                        emit Error();
+                });
+        return true;
+    }
+    return false;
+}
+
+bool ComCommunication::IsOpen()
+{
+    return serialPort && serialPort->isOpen();
+}
+
+void ComCommunication::Close()
+{
+    if (IsOpen())
+        serialPort->close();
+}
+
+void ComCommunication::Write(const QByteArray &data)
+{
+    if (IsOpen())
+        serialPort->write(data);
+}
+
+QByteArray ComCommunication::Read()
+{
+    if (!IsOpen())
+        return QByteArray();
+    return serialPort->readAll();
+}
+
+} // namespace communication

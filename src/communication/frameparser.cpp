@@ -1,0 +1,99 @@
+#include "frameparser.h"
+
+
+namespace communication {
+
+namespace {
+
+const uchar HeadByte = 0xF5;
+const uchar ReplyHeadByte = 0xA8;
+const uchar BulkHeadByte = 0xFE;
+
+uchar at(const QByteArray &bytes, int i)
+{
+    return static_cast<uchar>(bytes.at(i));
+}
+
+bool isHead(const QByteArray &bytes, int i)
+{
+    return at(bytes, i) == HeadByte
+           && (at(bytes, i + 1) == ReplyHeadByte || at(bytes, i + 1) == BulkHeadByte);
+}
+
+} // namespace
+
+void FrameParser::append(const QByteArray &bytes)
+{
+    rx.append(bytes);
+}
+
+void FrameParser::clear()
+{
+    rx.clear();
+}
+
+const QByteArray &FrameParser::buffer() const
+{
+    return rx;
+}
+
+quint8 FrameParser::checksum(const QByteArray &bytes, int from, int count)
+{
+    uint sum = 0;
+    for (int i = from; i < from + count; ++i)
+        sum += at(bytes, i);
+    return static_cast<quint8>(sum);
+}
+
+FrameParser::Result FrameParser::next()
+{
+    Result result;
+    int p = 0;
+    while (p + 1 < rx.size() && !isHead(rx, p))
+        ++p;
+    if (p + 1 >= rx.size()) {
+        // No head: keep a last byte that may begin one.
+        const bool partialHead = !rx.isEmpty() && at(rx, rx.size() - 1) == HeadByte;
+        result.skipped = partialHead ? rx.size() - 1 : rx.size();
+        rx.remove(0, result.skipped);
+        return result;
+    }
+    rx.remove(0, p);
+    result.skipped = p;
+
+    const bool bulk = at(rx, 1) == BulkHeadByte;
+    result.kind = bulk ? Kind::Bulk : Kind::Reply;
+    const int lengthBytes = bulk ? 2 : 1;
+    const int headSize = 2 + lengthBytes;
+    if (rx.size() < headSize)
+        return result;
+
+    int length = 0;
+    if (bulk) {
+        length = at(rx, 2) * 256 + at(rx, 3);
+    } else {
+        length = static_cast<qint8>(at(rx, 2));
+    }
+    if (length < 1) {
+        rx.remove(0, 2);
+        result.event = Event::BadLength;
+        return result;
+    }
+    const int frameSize = headSize + length + 1;
+    if (rx.size() < frameSize)
+        return result;
+
+    result.sum = checksum(rx, 2, lengthBytes + length);
+    if (result.sum != at(rx, frameSize - 1)) {
+        rx.remove(0, 2);
+        result.event = Event::BadChecksum;
+        return result;
+    }
+    result.event = Event::Frame;
+    result.frame = rx.left(frameSize);
+    result.payload = rx.mid(headSize, length);
+    rx.remove(0, frameSize);
+    return result;
+}
+
+} // namespace communication
