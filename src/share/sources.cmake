@@ -4,5 +4,6 @@ target_sources(kemr406t PRIVATE
   share/dlog.h
   share/protocol.h
   share/qaesencryption.h
+  share/alldataframe.cpp
   share/stubs.cpp
 )
