@@ -1,6 +1,7 @@
 #include "comcommunication.h"
 
-#include "commlog.h"
+#include "dlog.h"
+#include "protocol.h"
 
 #include <QSerialPort>
 #include <QSerialPortInfo>
@@ -14,7 +15,9 @@ const qint32 LineBaudRate = 115200;
 
 QByteArray probeFrame()
 {
-    static const char bytes[] = {'\xFA', '\x88', '\x02', '\x40', '\x02', '\x44'};
+    // FA 88, length 2, group 0x40 with record 02, checksum.
+    static const char bytes[] = {char(protocol::CommandHead0), char(0x88), char(0x02),
+                                 char(protocol::GroupHeartbeat), char(0x02), char(0x44)};
     return QByteArray(bytes, sizeof bytes);
 }
 

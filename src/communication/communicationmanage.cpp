@@ -1,7 +1,7 @@
 #include "communicationmanage.h"
 
 #include "comcommunication.h"
-#include "commlog.h"
+#include "dlog.h"
 #include "netcommunication.h"
 #include "usbcommunication.h"
 

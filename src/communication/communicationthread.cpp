@@ -1,9 +1,10 @@
 #include "communicationthread.h"
 
-#include "commlog.h"
+#include "alldata.h"
 #include "communicationmanage.h"
+#include "dlog.h"
 #include "framefilter.h"
-#include "hexdump.h"
+#include "protocol.h"
 #include "usbcommunication.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,11 @@ const char DefaultAccessPoint[] = "192.168.4.1";
 // The heartbeat request; its sends are not logged.
 const QByteArray &heartbeatMark()
 {
-    static const QByteArray mark = QByteArray::fromHex("faa80240");
+    static const QByteArray mark = QByteArray()
+                                   .append(char(protocol::CommandHead0))
+                                   .append(char(protocol::CommandHead1))
+                                   .append(char(2))
+                                   .append(char(protocol::GroupHeartbeat));
     return mark;
 }
 
@@ -268,12 +273,12 @@ void CommunicationThread::ParseFrames()
             return;
         case FrameParser::Event::BadLength:
             DLOG << "=========== data error 2 ===========";
-            DLOG << r.skipped << "[1]data error 2:" << maskedHex(before);
-            DLOG << r.skipped << "[2]data error 2:" << maskedHex(parser.buffer());
+            DLOG << r.skipped << "[1]data error 2:" << AllData::maskedHex(before);
+            DLOG << r.skipped << "[2]data error 2:" << AllData::maskedHex(parser.buffer());
             break;
         case FrameParser::Event::BadChecksum:
-            DLOG << "=========== data error 1 ===========" << maskedHex(before);
-            DLOG << r.skipped << r.sum << "data error 1:" << maskedHex(parser.buffer());
+            DLOG << "=========== data error 1 ===========" << AllData::maskedHex(before);
+            DLOG << r.skipped << r.sum << "data error 1:" << AllData::maskedHex(parser.buffer());
             break;
         case FrameParser::Event::Frame:
             acceptFrame(r);
@@ -318,7 +323,7 @@ void CommunicationThread::WriteData(QByteArray flag, QByteArray data)
     if (!isConnected)
         return;
     if (sendQueue.size() >= 2 && FrameFilter::replaces(sendQueue.last(), data)) {
-        DLOG << "1数据过滤:" << maskedHex(sendQueue.last());
+        DLOG << "1数据过滤:" << AllData::maskedHex(sendQueue.last());
         sendQueue.removeLast();
         replyKeyQueue.removeLast();
     }
@@ -332,7 +337,7 @@ void CommunicationThread::IOWrite(QByteArray data)
     if (!isConnected || !manage)
         return;
     if (ioQueue.size() >= 2 && FrameFilter::replaces(ioQueue.last(), data)) {
-        DLOG << "2数据过滤:" << maskedHex(ioQueue.last());
+        DLOG << "2数据过滤:" << AllData::maskedHex(ioQueue.last());
         ioQueue.removeLast();
     }
     ioQueue.append(data);
@@ -365,7 +370,7 @@ void CommunicationThread::sendHead(const char *text)
     manage->Write(lastSent);
     requestWritten = true;
     if (!lastSent.contains(heartbeatMark()))
-        DLOG << text << maskedHex(lastSent);
+        DLOG << text << AllData::maskedHex(lastSent);
     sendQueue.removeFirst();
     replyKeyQueue.removeFirst();
 }
@@ -405,7 +410,7 @@ void CommunicationThread::resendData()
     }
     manage->Write(lastSent);
     requestWritten = true;
-    DLOG << "PC 数据重发：" << maskedHex(lastSent);
+    DLOG << "PC 数据重发：" << AllData::maskedHex(lastSent);
     resendTick = ResendTicks + 1;
 }
 
@@ -415,7 +420,7 @@ void CommunicationThread::OnWriteIO()
         return;
     const QByteArray frame = ioQueue.takeFirst();
     manage->Write(frame);
-    DLOG << "PC 发送数据(无回复):" << maskedHex(frame);
+    DLOG << "PC 发送数据(无回复):" << AllData::maskedHex(frame);
 }
 
 } // namespace communication

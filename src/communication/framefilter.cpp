@@ -1,12 +1,13 @@
 #include "framefilter.h"
 
+#include "protocol.h"
+
 #include <QVector>
 
 namespace communication {
 
 namespace {
 
-const uchar NotSet = 0xFF;
 const int PayloadOffset = 3;     // head (2 bytes) and length byte
 const uchar SourceRecord = 0xF1; // first record byte of a group 0x10 source frame
 
@@ -25,14 +26,14 @@ Layout layoutFor(const QByteArray &payload)
 {
     Layout l;
     switch (static_cast<uchar>(payload.at(0))) {
-    case 0x01:
-    case 0x02:
+    case protocol::GroupOutput:
+    case protocol::GroupOutputAlt:
         l.targets = {1};
         l.fields = {{2, 3}, {4, 5}, {6, 7}, {8, 8}, {9, 9}, {10, 11}, {12, 12}, {13, 13}, {14, 14}};
         l.muteRoleByte = 15;
         break;
-    case 0x10:
-    case 0x11:
+    case protocol::GroupMixer:
+    case protocol::GroupMixerAlt:
         // Source record F1, main, mix; mixer rows 00/01, output, one byte per input.
         if (payload.size() > 1 && static_cast<uchar>(payload.at(1)) == SourceRecord)
             l.targets = {1};
@@ -40,40 +41,40 @@ Layout layoutFor(const QByteArray &payload)
             l.targets = {1, 2};
         l.restEachByte = true;
         break;
-    case 0x12:
-    case 0x44:
+    case protocol::GroupSensitivity:
+    case protocol::GroupEqState:
         l.targets = {1};
         l.restEachByte = true;
         break;
-    case 0x13:
+    case protocol::GroupInputVolume:
         l.restEachByte = true;
         break;
-    case 0x43:
+    case protocol::GroupOptionB:
         l.fields = {{4, 5}};
         l.restEachByte = true;
         break;
-    case 0x16:
+    case protocol::GroupOutputExtra:
         l.targets = {1};
         l.fields = {{2, 2}, {3, 3}, {4, 5}};
         break;
-    case 0x20:
+    case protocol::GroupEqBand:
         l.targets = {1, 2};
         l.fields = {{3, 4}, {5, 6}, {7, 7}};
         break;
-    case 0x21:
+    case protocol::GroupEqBandType:
         l.targets = {1, 2};
         l.restEachByte = true;
         break;
-    case 0x42:
+    case protocol::GroupOptionA:
         // Preset to delete and output reset are commands, not values.
         l.targets = {1, 9};
         l.restEachByte = true;
         break;
-    case 0x45:
+    case protocol::GroupPresetName:
         l.targets = {1};
         l.restOneField = true;
         break;
-    case 0xC0:
+    case protocol::GroupPasswords:
         l.restOneField = true;
         break;
     default:
@@ -86,7 +87,7 @@ Layout layoutFor(const QByteArray &payload)
 bool isSet(const QByteArray &payload, int first, int last)
 {
     for (int i = first; i <= last && i < payload.size(); ++i) {
-        if (static_cast<uchar>(payload.at(i)) != NotSet)
+        if (static_cast<uchar>(payload.at(i)) != protocol::NotSet)
             return true;
     }
     return false;
@@ -128,7 +129,7 @@ QByteArray FrameFilter::signature(const QByteArray &frame)
     for (int i = 1; i < payload.size(); ++i) {
         if (covered.at(i))
             continue;
-        const bool set = static_cast<uchar>(payload.at(i)) != NotSet;
+        const bool set = static_cast<uchar>(payload.at(i)) != protocol::NotSet;
         if (l.restEachByte)
             sig.append(set ? '1' : '0');
         restSet = restSet || set;

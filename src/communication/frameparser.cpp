@@ -1,13 +1,11 @@
 #include "frameparser.h"
 
+#include "protocol.h"
+
 
 namespace communication {
 
 namespace {
-
-const uchar HeadByte = 0xF5;
-const uchar ReplyHeadByte = 0xA8;
-const uchar BulkHeadByte = 0xFE;
 
 uchar at(const QByteArray &bytes, int i)
 {
@@ -16,8 +14,8 @@ uchar at(const QByteArray &bytes, int i)
 
 bool isHead(const QByteArray &bytes, int i)
 {
-    return at(bytes, i) == HeadByte
-           && (at(bytes, i + 1) == ReplyHeadByte || at(bytes, i + 1) == BulkHeadByte);
+    return (at(bytes, i) == protocol::ReplyHead0 && at(bytes, i + 1) == protocol::ReplyHead1)
+           || (at(bytes, i) == protocol::BulkHead0 && at(bytes, i + 1) == protocol::BulkHead1);
 }
 
 } // namespace
@@ -53,7 +51,8 @@ FrameParser::Result FrameParser::next()
         ++p;
     if (p + 1 >= rx.size()) {
         // No head: keep a last byte that may begin one.
-        const bool partialHead = !rx.isEmpty() && at(rx, rx.size() - 1) == HeadByte;
+        const bool partialHead = !rx.isEmpty() && (at(rx, rx.size() - 1) == protocol::ReplyHead0
+                                                  || at(rx, rx.size() - 1) == protocol::BulkHead0);
         result.skipped = partialHead ? rx.size() - 1 : rx.size();
         rx.remove(0, result.skipped);
         return result;
@@ -61,7 +60,7 @@ FrameParser::Result FrameParser::next()
     rx.remove(0, p);
     result.skipped = p;
 
-    const bool bulk = at(rx, 1) == BulkHeadByte;
+    const bool bulk = at(rx, 1) == protocol::BulkHead1;
     result.kind = bulk ? Kind::Bulk : Kind::Reply;
     const int lengthBytes = bulk ? 2 : 1;
     const int headSize = 2 + lengthBytes;

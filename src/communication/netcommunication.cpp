@@ -1,7 +1,7 @@
 #include "netcommunication.h"
 
-#include "commlog.h"
-#include "hexdump.h"
+#include "alldata.h"
+#include "dlog.h"
 
 #include <QTcpSocket>
 
@@ -74,7 +74,7 @@ void NetCommunication::Write(const QByteArray &data)
 {
     if (!IsOpen())
         return;
-    DLOG << "data" << maskedHex(data);
+    DLOG << "data" << AllData::maskedHex(data);
     socket->write(data);
     socket->waitForBytesWritten(WriteWaitMs);
 }

@@ -1,5 +1,4 @@
 target_sources(kemr406t PRIVATE
-  communication/commlog.h
   communication/communicationfactory.h
   communication/usbcommunication.h
   communication/usbcommunication.cpp
@@ -9,8 +8,6 @@ target_sources(kemr406t PRIVATE
   communication/netcommunication.cpp
   communication/communicationmanage.h
   communication/communicationmanage.cpp
-  communication/hexdump.h
-  communication/hexdump.cpp
   communication/frameparser.h
   communication/frameparser.cpp
   communication/framefilter.h

@@ -1,6 +1,7 @@
 #include "usbcommunication.h"
 
-#include "commlog.h"
+#include "dlog.h"
+#include "protocol.h"
 
 #include <hidapi/hidapi.h>
 
@@ -50,7 +51,7 @@ void usbcommunication::Write(const QByteArray &data)
     if (!device)
         return;
     // Report id 0, then the frame, zero padded; a longer frame is cut to fit.
-    unsigned char report[ReportSize] = {};
+    unsigned char report[ReportSize] = {protocol::ReportId};
     const int n = qMin(data.size(), ReportSize - 1);
     for (int i = 0; i < n; ++i)
         report[i + 1] = static_cast<unsigned char>(data.at(i));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "communicationfactory.h"
+#include "protocol.h"
 
 struct hid_device_;
 
@@ -13,7 +14,7 @@ class usbcommunication : public CommunicationFactory
     Q_OBJECT
 
 public:
-    static constexpr int ReportSize = 64;
+    static constexpr int ReportSize = protocol::ReportSize;
 
     usbcommunication(quint16 vendorId, quint16 productId);
     ~usbcommunication() override;
