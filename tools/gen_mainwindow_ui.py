@@ -546,7 +546,10 @@ def stretched(pairs):
 
 
 def label(name, text, *props):
-    return Widget("QLabel", name, list(props) + [p_text("text", text)])
+    # Designer's order: QWidget properties, the text, then the alignment.
+    before = [prop for prop in props if prop.name != "alignment"]
+    after = [prop for prop in props if prop.name == "alignment"]
+    return Widget("QLabel", name, before + [p_text("text", text)] + after)
 
 
 def tool_button(name, text, *props):
@@ -577,15 +580,13 @@ def title_bar():
         (Widget("QWidget", "menuBar", [
             policy("Preferred/Preferred"), p_size("minimumSize", 200, 0)]), 7),
         (h_spacer(), 5),
-        (label("label_Sound_N", "当前音效:", policy("Fixed/Preferred"), FONT), 2),
+        (label("label_Sound_N", "当前音效:", policy("Fixed/Preferred"), FONT, ALIGN_RIGHT), 2),
         (Widget("QLabel", "label_Sound_V", [FONT, p_text("text", "自定义"), ALIGN_LEFT]), 2),
         (h_spacer(), 14),
         (icon_button("pushButton_Min", "Min.png"), 1),
         (icon_button("pushButton_Max", "Max.png"), 1),
         (icon_button("pushButton_Close", "Close.png"), 1),
     ])
-    # label_Sound_N: right-aligned.
-    items[4].props.append(ALIGN_RIGHT)
     return Widget("QWidget", "TitleWidget", [
         policy("Preferred/Preferred"),
         p_size("minimumSize", 0, 25),
@@ -672,8 +673,8 @@ def band_column(n):
     column_layout, row_layout = BAND_LAYOUTS[n - 1]
     ii = policy("Ignored/Ignored")
 
-    def edit(name):
-        return Widget("DLineEdit", name, [ii, EMPTY_STYLE, p_text("text", ""), ALIGN_CENTER])
+    def edit(name, text):
+        return Widget("DLineEdit", name, [ii, EMPTY_STYLE, p_text("text", text), ALIGN_CENTER])
 
     bypass_row = hbox(row_layout, [
         h_spacer(),
@@ -690,9 +691,9 @@ def band_column(n):
 
     items, stretch = stretched([
         (bypass_row, 1),
-        (edit("lineEdit_Freq%d" % n), 1),
-        (edit("lineEdit_Q%d" % n), 1),
-        (edit("lineEdit_Gain%d" % n), 1),
+        (edit("lineEdit_Freq%d" % n, "20000"), 1),
+        (edit("lineEdit_Q%d" % n, "2.201"), 1),
+        (edit("lineEdit_Gain%d" % n, "0.0"), 1),
         (combo("DComboBox", "comboBox_Type_%d" % n, BAND_TYPES, *type_props), 1),
         (Widget("CS_Slider", "verticalSlider_DB%d" % n, [
             policy(slider_policy),
@@ -709,11 +710,6 @@ def band_column(n):
     return Widget("QWidget", "widget_num_%d" % n, [ii, EMPTY_STYLE],
                   layout=vbox(column_layout, items, spacing=6, margins=(0, 6, 0, 6),
                               stretch=stretch))
-
-
-def band_texts():
-    """Initial texts of the band editor: the edits carry fixed design values."""
-    return {"lineEdit_Freq": "20000", "lineEdit_Q": "2.201", "lineEdit_Gain": "0.0"}
 
 
 def eq_editor():
@@ -736,15 +732,6 @@ def eq_editor():
                                margins=(5, 9, 5, 6), stretch=names_stretch))
 
     columns = [band_column(n) for n in range(1, BAND_COUNT + 1)]
-    texts = band_texts()
-    for column in columns:
-        for item in column.layout.items:
-            if isinstance(item, Widget):
-                for prefix, text in texts.items():
-                    if item.name.startswith(prefix) and item.name[len(prefix):].isdigit():
-                        for prop in item.props:
-                            if prop.name == "text":
-                                prop.value = text
     params = Widget("QWidget", "widget_eqParam", [ii, p_style(SHEET_EQ_PARAM)],
                     layout=hbox("horizontalLayout_2", columns, spacing=2,
                                 margins=(0, 0, 0, 0), stretch=[1] * BAND_COUNT))
