@@ -1,9 +1,11 @@
 target_sources(kemr406t PRIVATE
   share/alldata.h
   share/alldata.cpp
+  share/alldataframe.cpp
+  share/alldatalog.cpp
+  share/alldataservices.cpp
   share/dlog.h
   share/protocol.h
   share/qaesencryption.h
-  share/alldataframe.cpp
-  share/stubs.cpp
+  share/qaesencryption.cpp
 )

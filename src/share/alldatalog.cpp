@@ -1,0 +1,118 @@
+#include "alldata.h"
+
+#include "dlog.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 LogSizeLimit = 5242879;
+
+QMutex &logMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// Set while this thread runs the handler: messages raised inside are not fed back.
+thread_local bool inHandler = false;
+
+// A note of the handler itself, in the form DLOG gives.
+QString note(int line, const char *text)
+{
+    QString result;
+    QDebug(&result) << "[" << dlog::relativeSource(__FILE__) << "]" << "[" << line << "]"
+                    << text;
+    return result;
+}
+
+QString versionNote(int line)
+{
+    QString result;
+    QDebug(&result) << "[" << dlog::relativeSource(__FILE__) << "]" << "[" << line << "]"
+                    << "软件版本：" << SoftwareVersion;
+    return result;
+}
+
+} // namespace
+
+void AllData::setLogPath(const QString &path)
+{
+    QMutexLocker lock(&logMutex());
+    LogFilePath = path;
+}
+
+QString AllData::logPathFor(const QDateTime &start)
+{
+    return QStringLiteral("./log/") + start.toString(QStringLiteral("yyyy-MM-dd hh_mm_ss"))
+           + QStringLiteral("_KEMR406T.log");
+}
+
+QString AllData::logLine(QtMsgType type, const QDateTime &time, const QString &msg)
+{
+    const char *level = "[Debug]";
+    switch (type) {
+    case QtDebugMsg:
+        break;
+    case QtInfoMsg:
+        level = "[Info]";
+        break;
+    case QtWarningMsg:
+        level = "[Warning]";
+        break;
+    case QtCriticalMsg:
+        level = "[Critical]";
+        break;
+    case QtFatalMsg:
+        level = "[Fatal]";
+        break;
+    }
+    return QStringLiteral("%1 %2 %3")
+        .arg(time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")), QLatin1String(level), msg);
+}
+
+void AllData::messageHandler(QtMsgType type, const QMessageLogContext &context,
+                             const QString &msg)
+{
+    Q_UNUSED(context)
+    if (inHandler) {
+        std::fprintf(stderr, "%s\n", msg.toLocal8Bit().constData());
+        return;
+    }
+    inHandler = true;
+    QMutexLocker lock(&logMutex());
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString line = logLine(type, now, msg);
+    // A fatal message ends the process once the handler returns: keep it on stderr too.
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+
+    QFile file(LogFilePath);
+    const QString folder = QFileInfo(LogFilePath).absolutePath();
+    if (!LogFilePath.isEmpty() && makeDir(folder)) {
+        QByteArray text;
+        QIODevice::OpenMode openMode = QIODevice::WriteOnly | QIODevice::Append;
+        if (QFileInfo(LogFilePath).size() > LogSizeLimit) {
+            openMode = QIODevice::WriteOnly | QIODevice::Truncate;
+            text += logLine(QtDebugMsg, now, note(__LINE__, "数据超5M》》》》"))
+                        .toUtf8()
+                    + '\n';
+            text += logLine(QtDebugMsg, now, versionNote(__LINE__)).toUtf8() + '\n';
+        }
+        text += line.toUtf8() + '\n';
+        if (file.open(openMode)) {
+            file.write(text);
+            file.flush();
+            file.close();
+        }
+    }
+    inHandler = false;
+}
