@@ -1,6 +1,7 @@
 #include "qaesencryption.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -145,7 +146,7 @@ void QAESEncryption::invSubBytes()
 
 void QAESEncryption::shiftRows()
 {
-    QByteArray &s = *state;
+    char *s = state->data();
     char t = s[1];
     s[1] = s[5];
     s[5] = s[9];
@@ -162,7 +163,7 @@ void QAESEncryption::shiftRows()
 
 void QAESEncryption::invShiftRows()
 {
-    QByteArray &s = *state;
+    char *s = state->data();
     char t = s[13];
     s[13] = s[9];
     s[9] = s[5];
