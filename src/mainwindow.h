@@ -1,0 +1,208 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+#include <memory>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QSignalMapper;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+class ChannelWindows;
+class CS_Slider;
+class DComboBox;
+class DLineEdit;
+
+class AboutWindows;
+class DelayWindows;
+class EncryptionWindows;
+class GateWindows;
+class InputVolumeWindows;
+class LinkWindows;
+class OnOffWindows;
+class PowerWindows;
+class RemixedWindows;
+class SceneWindows;
+class SensitivityWindows;
+class SourceRatioWindows;
+class SteerControlWindows;
+class TipDialog;
+class UpdateDialog;
+class WaitDialog;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The main window: owns every view and dialog, sends every command and shows the device state.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    void initData();
+    void initAfterShow();
+
+    static QString channelColor(int ch);
+    void setCurveButton(bool shown, int ch);
+
+    ChannelWindows *getCHnumWidObj(int n) const;
+    QToolButton *getButton_EqCurve_Obj(int n) const;
+    DLineEdit *getEdit_F_Obj(int n) const;
+    DLineEdit *getEdit_G_Obj(int n) const;
+    DLineEdit *getEdit_Q_Obj(int n) const;
+    CS_Slider *getQSliderObj(int n) const;
+    QWidget *getEQnumWidObj(int n) const;
+    QCheckBox *getCheckBox_Obj(int n) const;
+    DComboBox *getBox_T_Obj(int n) const;
+
+    bool isSendEnabled() const { return sendEnabled; }
+    void setSendEnabled(bool on) { sendEnabled = on; }
+    int currentOutputIndex() const { return currentOutput; }
+    int pendingReplyCount(int phase) const;
+    Ui::MainWindow *form() const { return ui.get(); }
+
+signals:
+    void CommunicationStart(quint16, quint16);
+    void CommunicationStart(QString, int);
+    void CommunicationWriteIO(QByteArray);
+    void CommunicationWrite(QByteArray, QByteArray);
+    void sigsetTime(int, int);
+    void ThreadClose();
+    void LogClose();
+    void enterIDSelect();
+    void sigSetText(QString);
+    void sigSetLoad(int);
+    void sigSetText_Up(QString);
+    void sigSetLoad_Up(int);
+    void sigTipSetText(QString);
+
+public slots:
+    void init(int CH);
+    void initCH(int CH);
+    void setTextUI();
+
+    void onSwitchWid(int CH);
+    void onLinkData(int CTL, int CH);
+    void onOutPut();
+    void onOutPut(int TCH);
+
+    void setMain_Sound(int num);
+    void setMix_Sound(int num);
+
+    void all_Switch_Curve_slot(int CH);
+
+    void SenderData(int DataType, int RID, int SID, int CTL = -1, int CH = -1,
+                    int num1 = 255, int num2 = 255, int num3 = 255);
+    void SenderUpData(int RID, int SID, int num1 = -1, int num2 = -1, int num3 = -1,
+                      int num4 = -1, int num5 = -1, int num6 = -1, int num7 = -1);
+
+    void CommunicationData(QByteArray buf);
+    void CommunicationAllData(QByteArray buf);
+    void CommunicationCheckout(int Checkout);
+
+    // Bound by name to the form's widgets.
+    void on_lineEdit_H_Vol_editingFinished();
+    void on_lineEdit_L_Vol_editingFinished();
+    void on_lineEdit_Main_Vol_editingFinished();
+    void on_verticalSlider_Vol_valueChanged(int value);
+    void on_toolButton_Mute_clicked();
+    void on_comboBox_Main_Sound_currentIndexChanged(int index);
+    void on_comboBox_Mix_Sound_currentIndexChanged(int index);
+    void on_comboBox_HT_currentIndexChanged(int index);
+    void on_comboBox_HS_currentIndexChanged(int index);
+    void on_comboBox_LT_currentIndexChanged(int index);
+    void on_comboBox_LS_currentIndexChanged(int index);
+    void on_toolButton_PEQ_Reset_clicked();
+    void on_toolButton_PEQ_Recover_clicked();
+    void on_toolButton_PEQ_GEQ_clicked();
+    void on_toolButton_Mode_clicked();
+    void on_toolButton_Bridge_clicked();
+    void on_toolButton_ReOutPut_clicked();
+    void on_toolButton_Link_clicked();
+    void on_toolButton_Connect_clicked();
+    void on_pushButton_Min_clicked();
+    void on_pushButton_Max_clicked();
+    void on_pushButton_Close_clicked();
+    void on_pushButton_Mode_clicked();
+    void on_toolButton_Load_clicked();
+    void on_toolButton_Save_clicked();
+
+private:
+    void initConnect();
+    void initCommunication();
+    void SetStyleCH(int ch, bool selected);
+    void setDefaultMix(int ch);
+    void setDefaultCrossover(int ch);
+    void showCrossover();
+    void showEqMode(int ch);
+    void showBandFreq(int band);
+    void showBandGain(int band);
+    void showBandQ(int band);
+    void showBandType(int band);
+    bool allGainsFlat(int ch) const;
+    int firstPartner(int ch) const;
+
+    std::unique_ptr<Ui::MainWindow> ui;
+    QPixmap logoPixmap;
+    QTimer *connWatchdogTimer = nullptr;
+    QTimer *flashTimer = nullptr;
+    int flashCount = 0;
+    QTimer *progressTimer = nullptr;
+    int progressValue = 0;
+    int progressTarget = 0;
+    int loadRetries = 0;
+    int pendingReplies[3] = {0, 0, 0};
+    QTimer *heartTimer = nullptr;
+    QTimer *rebootTimer = nullptr;
+    int rebootDotCount = 0;
+    QTimer *serialPortTimer = nullptr;
+    QStringList knownSerialPorts;
+    QTime clickTimes[2];
+    bool volumeSliderHeld = false;
+    bool sendEnabled = false;
+    bool allScenes = false;
+    bool firmwareUpdating = false;
+    bool sceneSaving = false;
+    bool sceneUploading = false;
+    bool autoConnectPending = false;
+    std::unique_ptr<WaitDialog> waitDialog;
+    std::unique_ptr<RemixedWindows> remixedWindows;
+    std::unique_ptr<DelayWindows> delayWindows;
+    std::unique_ptr<GateWindows> gateWindows;
+    std::unique_ptr<InputVolumeWindows> inputVolumeWindows;
+    std::unique_ptr<SourceRatioWindows> sourceRatioWindows;
+    std::unique_ptr<OnOffWindows> onOffWindows;
+    std::unique_ptr<PowerWindows> powerWindows;
+    std::unique_ptr<AboutWindows> aboutWindows;
+    std::unique_ptr<EncryptionWindows> encryptionWindows;
+    std::unique_ptr<SteerControlWindows> steerControlWindows;
+    std::unique_ptr<SensitivityWindows> sensitivityWindows;
+    std::unique_ptr<SceneWindows> sceneWindows;
+    std::unique_ptr<LinkWindows> linkWindows;
+    std::unique_ptr<UpdateDialog> updateDialog;
+    std::unique_ptr<TipDialog> tipDialog;
+    int currentOutput = 0;
+    QButtonGroup *curveGroup = nullptr;
+    QPoint dragOffset;
+    bool dragging = false;
+    QString savePath;
+    QByteArray saveBuffer;
+    QLabel *lockOverlay = nullptr;
+};
+
+#endif // MAINWINDOW_H
