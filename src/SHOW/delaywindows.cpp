@@ -1,0 +1,144 @@
+#include "delaywindows.h"
+#include "ui_delaywindows.h"
+
+#include "alldata.h"
+#include "delayview.h"
+#include "dlog.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+DelayWindows::DelayWindows(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::DelayWindows>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
+    ui->widget_T->installEventFilter(this);
+    ui->label_T->setPixmap(QPixmap(":/prefix/image/Logo_T.png"));
+    ui->label_T->setScaledContents(true);
+
+    for (int ch = 0; ch < OutputMax; ++ch)
+        connect(getChWidObj(ch), &DelayView::sigSenderData, this, &DelayWindows::sigSenderData);
+    // The row of a moved output is refreshed before the change goes on to the main window.
+    for (int ch = 0; ch < OutputMax; ++ch)
+        connect(getChWidObj(ch), &DelayView::SigSyncData, this, &DelayWindows::onUpDataUI);
+    for (int ch = 0; ch < OutputMax; ++ch)
+        connect(getChWidObj(ch), &DelayView::SigSyncData, this, &DelayWindows::SigSyncData);
+
+    designSize = size();
+}
+
+DelayWindows::~DelayWindows() = default;
+
+DelayView *DelayWindows::getChWidObj(int ch) const
+{
+    DelayView *const rows[OutputMax] = {
+        ui->widget_CH_1,  ui->widget_CH_2,  ui->widget_CH_3,  ui->widget_CH_4,  ui->widget_CH_5,
+        ui->widget_CH_6,  ui->widget_CH_7,  ui->widget_CH_8,  ui->widget_CH_9,  ui->widget_CH_10,
+        ui->widget_CH_11, ui->widget_CH_12, ui->widget_CH_13, ui->widget_CH_14, ui->widget_CH_15,
+        ui->widget_CH_16, ui->widget_CH_17, ui->widget_CH_18, ui->widget_CH_19, ui->widget_CH_20};
+    if (uint(ch) >= uint(OutputMax)) {
+        DLOG << "DelayWindows::getChWidObj Error:" << ch;
+        return nullptr;
+    }
+    return rows[ch];
+}
+
+void DelayWindows::setTextUI()
+{
+    for (int i = 0; i < OutputCount; ++i)
+        initRow(i);
+    QString title;
+    switch (LanguageIndex) {
+    case Language::SimplifiedChinese:
+        title = "延时";
+        break;
+    case Language::TraditionalChinese:
+        title = "延時";
+        break;
+    case Language::English:
+        title = "Delay";
+        break;
+    default:
+        return;
+    }
+    setWindowTitle(title);
+    ui->label_tip->setText(title);
+}
+
+void DelayWindows::initRow(int ch)
+{
+    if (uint(ch) >= uint(OutputMax)) {
+        DLOG << "DelayWindows::initRow Error:" << ch;
+        return;
+    }
+    getChWidObj(ch)->init(ch);
+}
+
+void DelayWindows::onUpDataUI(int CTL, int CH)
+{
+    if (uint(CH) >= uint(OutputMax)) {
+        DLOG << "DelayWindows::onUpDataUI Error:" << CH;
+        return;
+    }
+    getChWidObj(CH)->updateItem(CTL);
+}
+
+void DelayWindows::on_toolButton_Close_clicked()
+{
+    done(-1);
+}
+
+bool DelayWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->widget_T) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const QPointF local = static_cast<QMouseEvent *>(event)->localPos();
+            dragging = true;
+            pressPos = QPoint(qRound(local.x()), qRound(local.y()));
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            dragging = false;
+            break;
+        case QEvent::MouseMove:
+            if (dragging) {
+                const QPointF global = static_cast<QMouseEvent *>(event)->screenPos();
+                move(qRound(global.x()) - pressPos.x(), qRound(global.y()) - pressPos.y());
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DelayWindows::showEvent(QShowEvent *event)
+{
+    Q_UNUSED(event)
+    for (int ch = 0; ch < OutputMax; ++ch)
+        getChWidObj(ch)->setVisible(ch < OutputCount);
+
+    setMinimumSize(0, 0);
+    setMaximumSize(9999, 9999);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QSize target = designSize;
+    if (WindowMaximized)
+        target = QSize(qRound(designSize.width() * MaximizeScale), qRound(designSize.height() * MaximizeScale));
+    if (screen.height() < target.height())
+        target = designSize;
+    resize(target);
+    setFixedSize(target);
+    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    layout()->activate();
+
+    for (int ch = 0; ch < OutputMax; ++ch)
+        getChWidObj(ch)->setFontSize();
+    const int rowHeight = ui->scrollArea->height() / 4;
+    for (int ch = 0; ch < OutputMax; ++ch)
+        getChWidObj(ch)->setFixedHeight(rowHeight);
+}
