@@ -56,10 +56,11 @@ bool ComCommunication::Open()
             serialPort->close();
             continue;
         }
-        // NoError is reported too when an error is cleared; it is not a lost link.
+        // NoError is reported too when an error is cleared, and a timeout of a
+        // wait is no loss either.
         connect(serialPort, &QSerialPort::errorOccurred, this,
                 [this](QSerialPort::SerialPortError error) {
-                    if (error != QSerialPort::NoError)
+                    if (error != QSerialPort::NoError && error != QSerialPort::TimeoutError)
                         emit Error();
                 });
         return true;

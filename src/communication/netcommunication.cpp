@@ -49,17 +49,22 @@ bool NetCommunication::Open()
                           QAbstractSocket::AnyIPProtocol);
     if (!socket->waitForConnected(ConnectWaitMs)) {
         socket->abort();
+        socket->close();
         return false;
     }
-    // Errors only count once the connection is up: they mean the link is lost.
-    connect(socket, &QAbstractSocket::errorOccurred, this, [this] { emit Error(); });
+    // Errors count once the connection is up; a timeout of the link's own
+    // waits is no loss.
+    connect(socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (error != QAbstractSocket::SocketTimeoutError)
+            emit Error();
+    });
     DLOG << " connect to network ";
     return true;
 }
 
 bool NetCommunication::IsOpen()
 {
-    return socket && socket->isOpen();
+    return socket && socket->isOpen() && socket->state() == QAbstractSocket::ConnectedState;
 }
 
 void NetCommunication::Close()

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+namespace emulator {
+
+// What the emulated device holds: the records set by ordinary commands, keyed
+// by command group and target (output, band, mixer row, preset...), and the
+// fixed facts it reports.
+struct DeviceState
+{
+    QString deviceVersion = QStringLiteral("D100");
+    QString mcuVersion = QStringLiteral("M100");
+    QMap<QByteArray, QByteArray> records;
+
+    // Merges every field the command sets (0xFF: not set) into its record.
+    void apply(const QByteArray &payload);
+    // The stored record of group and target bytes; empty when never set.
+    QByteArray record(quint8 group, const QByteArray &target = QByteArray()) const;
+
+    // Number of leading record bytes that name the target of a command.
+    static int targetSize(const QByteArray &payload);
+};
+
+} // namespace emulator

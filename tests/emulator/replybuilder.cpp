@@ -1,0 +1,50 @@
+#include "replybuilder.h"
+
+#include "frames.h"
+#include "protocol.h"
+
+namespace emulator {
+
+namespace {
+
+// Heartbeat answer: 0x41, three spare bytes, device and MCU version texts.
+QList<QByteArray> deviceInfo(const QByteArray &, DeviceState &state)
+{
+    QByteArray payload(1, char(protocol::ReplyDeviceInfo));
+    payload.append(QByteArray(3, '\0'));
+    payload.append(state.deviceVersion.toLatin1().leftJustified(4, ' ', true));
+    payload.append(state.mcuVersion.toLatin1().leftJustified(4, ' ', true));
+    return {replyFrame(payload)};
+}
+
+} // namespace
+
+ReplyBuilder::ReplyBuilder()
+{
+    set(protocol::GroupHeartbeat, deviceInfo);
+}
+
+void ReplyBuilder::set(int group, Builder builder)
+{
+    builders.insert(group, std::move(builder));
+}
+
+void ReplyBuilder::remove(int group)
+{
+    builders.remove(group);
+}
+
+bool ReplyBuilder::answers(int group) const
+{
+    return builders.contains(group);
+}
+
+QList<QByteArray> ReplyBuilder::build(const QByteArray &payload, DeviceState &state) const
+{
+    const auto it = builders.constFind(static_cast<uchar>(payload.at(0)));
+    if (it == builders.constEnd())
+        return {};
+    return it.value()(payload, state);
+}
+
+} // namespace emulator
