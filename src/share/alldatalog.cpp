@@ -30,7 +30,7 @@ QString note(int line, const char *text)
     QString result;
     QDebug(&result) << "[" << dlog::relativeSource(__FILE__) << "]" << "[" << line << "]"
                     << text;
-    return result;
+    return result.trimmed();
 }
 
 QString versionNote(int line)
@@ -38,7 +38,7 @@ QString versionNote(int line)
     QString result;
     QDebug(&result) << "[" << dlog::relativeSource(__FILE__) << "]" << "[" << line << "]"
                     << "软件版本：" << SoftwareVersion;
-    return result;
+    return result.trimmed();
 }
 
 } // namespace
