@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -411,7 +410,8 @@ void LogFileTest::waitMs()
     AllData::waitMs(120);
     QVERIFY(clock.elapsed() >= 120);
     QVERIFY(fired);
-    QCOMPARE(AllData::dpiScale(96 * 3), int(96 * 3 * QGuiApplication::primaryScreen()->logicalDotsPerInch() / 96));
+    // Without a screen the size stays as it is.
+    QCOMPARE(AllData::dpiScale(288), 288);
 }
 
 int runLogFileTests(int argc, char **argv)

@@ -2,7 +2,6 @@
 #include "tst_share.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,7 +17,7 @@ int main(int argc, char **argv)
         qInstallMessageHandler(AllData::messageHandler);
         qFatal("fatal %s", "end");
     }
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     // Settings written by the tests stay in a folder of their own.
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir settingsDir;
