@@ -1,2 +1,5 @@
 target_sources(kemr406t PRIVATE
+  mainwindow.h
+  mainwindow.cpp
+  mainwindow.ui
 )

@@ -5,6 +5,7 @@
 #include "ctouchviewpeq.h"
 #include "dcombobox.h"
 #include "dlineedit.h"
+#include "deviceemulator.h"
 #include "dscrollarea.h"
 #include "mainwindow.h"
 #include "testwidgets.h"
@@ -671,7 +672,9 @@ void TestMainWindow::englishTexts()
     QCOMPARE(ui->label_Mix_Sound->text(), QStringLiteral("Mix Source:"));
     QCOMPARE(ui->label_Mian_Sound->text(), QStringLiteral("Main Source:"));
     QCOMPARE(ui->comboBox_Mix_Sound->itemText(7), QStringLiteral("Close"));
-    QCOMPARE(ui->toolButton_Connect->text(), QStringLiteral("Not Connect"));
+    QCOMPARE(ui->toolButton_Connect->text(), CommunicationThread::isConnected
+                                                  ? QStringLiteral("Connected")
+                                                  : QStringLiteral("Not Connect"));
     LanguageIndex = 0;
     window->setTextUI();
     QCOMPARE(ui->label_Mix_Sound->text(), QStringLiteral("混音音源:"));
@@ -693,6 +696,13 @@ void TestMainWindow::startShowAndClose()
     QCOMPARE(start.count(), 1);
     QCOMPARE(start.at(0).at(0).value<quint16>(), quint16(0x28E9));
     QCOMPARE(start.at(0).at(1).value<quint16>(), quint16(0x128A));
+
+    // A command leaves through the worker and reaches the device.
+    QTRY_VERIFY(CommunicationThread::isConnected);
+    emulator::DeviceEmulator::instance().clearTraffic();
+    started->SenderData(0, 255, 0x01, 0x00, 20, 10);
+    const QByteArray volume = AllData::buildCommandFrame(0x01, 0x00, 20, 10);
+    QTRY_VERIFY(emulator::DeviceEmulator::instance().receivedFrames().contains(volume));
 
     started->form()->pushButton_Close->click();
     QTRY_VERIFY(!started->isVisible());
