@@ -12,6 +12,7 @@ const int WalkRepeatMs = 50;
 
 CS_Slider::CS_Slider(QWidget *parent)
     : QSlider(parent)
+    , longPressTimer(this)
 {
     longPressTimer.setObjectName(QStringLiteral("longPressTimer"));
     longPressTimer.setSingleShot(true);

@@ -10,6 +10,7 @@ const int AnimationStepMs = 50;
 
 SwitchButton::SwitchButton(QWidget *parent)
     : QWidget(parent)
+    , animationTimer(this)
 {
     animationTimer.setObjectName(QStringLiteral("animationTimer"));
     animationTimer.setInterval(AnimationStepMs);

@@ -17,6 +17,7 @@ const int IconSide = 60;
 TipDialog::TipDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::TipDialog)
+    , hideTimer(this)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);

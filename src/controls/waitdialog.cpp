@@ -16,6 +16,7 @@ const int LastStallPeriod = 11;
 WaitDialog::WaitDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::WaitDialog)
+    , stallTimer(this)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint);
