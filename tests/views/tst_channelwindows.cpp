@@ -3,7 +3,10 @@
 #include "alldata.h"
 #include "channelwindows.h"
 #include "cs_slider.h"
+#include "delaywindows.h"
 #include "dlineedit.h"
+#include "remixedwindows.h"
+#include "testwidgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,6 +97,7 @@ class ChannelWindowsTest : public QObject
 private slots:
     void init();
 
+    void formsBindTheirSlots();
     void bindingShowsRecord();
     void nameAndAngleEditByOutput_data();
     void nameAndAngleEditByOutput();
@@ -120,6 +124,16 @@ private slots:
 void ChannelWindowsTest::init()
 {
     viewtests::resetModel();
+}
+
+void ChannelWindowsTest::formsBindTheirSlots()
+{
+    // A renamed widget leaves its on_<name>_<signal> slot unbound, which Qt reports.
+    kemrtest::MessageCatcher catcher;
+    ChannelWindows strip;
+    DelayWindows delay;
+    RemixedWindows mixer;
+    QVERIFY2(!catcher.hasWarning("connectSlotsByName"), qPrintable(catcher.warnings().join('\n')));
 }
 
 void ChannelWindowsTest::bindingShowsRecord()

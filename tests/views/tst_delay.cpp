@@ -5,6 +5,7 @@
 #include "delayview.h"
 #include "delaywindows.h"
 #include "dlineedit.h"
+#include "modalanswer.h"
 #include "testwidgets.h"
 
 #include <QLabel>
@@ -64,6 +65,7 @@ private slots:
     void membersHeldAtBounds();
     void joiningGroup();
     void windowRefreshesMovedRows();
+    void windowOpensScaledWithRowsInUse();
 
 private:
     DelayView *row(int output) const { return window->getChWidObj(output); }
@@ -317,6 +319,35 @@ void DelayTest::windowRefreshesMovedRows()
     QCOMPARE(slider(row(16))->value(), AllData::delayToSteps(2000) + 24);
     QCOMPARE(relayed.count(), fromRow.count());
     QCOMPARE(lastArgs(relayed), lastArgs(fromRow));
+}
+
+void DelayTest::windowOpensScaledWithRowsInUse()
+{
+    OutputCount = 10;
+    WindowMaximized = true;
+    MaximizeScale = 0.8f;
+    window->setTextUI();
+    QSize size;
+    QPoint pos;
+    QVector<bool> shown;
+    int rowHeight = 0;
+    auto answer = kemrtest::answerModal([&](QDialog *dialog) {
+        size = dialog->size();
+        pos = dialog->pos();
+        for (int ch = 0; ch < OutputMax; ++ch)
+            shown << row(ch)->isVisible();
+        rowHeight = row(0)->height();
+        dialog->findChild<QToolButton *>("toolButton_Close")->click();
+        return QString();
+    });
+    const int result = window->exec();
+    QVERIFY2(answer->answered, qPrintable(answer->error));
+    QCOMPARE(result, -1);
+    QCOMPARE(size, QSize(800, 520));
+    QCOMPARE(pos, QPoint(0, 40));
+    QCOMPARE(shown.count(true), 10);
+    QVERIFY(shown.at(9) && !shown.at(10));
+    QCOMPARE(rowHeight, window->findChild<QWidget *>("scrollArea")->height() / 4);
 }
 
 int runDelayTests(int argc, char **argv)

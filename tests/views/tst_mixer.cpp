@@ -2,6 +2,7 @@
 
 #include "alldata.h"
 #include "dlineedit.h"
+#include "modalanswer.h"
 #include "remixedview.h"
 #include "remixedwindows.h"
 
@@ -29,8 +30,9 @@ class MixerTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
-    void cleanup();
 
     void columnShowsInputLevels();
     void levelCommands_data();
@@ -41,6 +43,7 @@ private slots:
     void rowHighlightFollowsHover();
     void focusMovesBetweenColumns_data();
     void focusMovesBetweenColumns();
+    void windowOpensWithColumnsInUse();
 
 private:
     RemixedView *column(int k) const { return window->getViewObj(k); }
@@ -49,15 +52,25 @@ private:
     std::unique_ptr<RemixedWindows> window;
 };
 
-void MixerTest::init()
+// The window with its 440 cells is built once; each case starts with it closed.
+void MixerTest::initTestCase()
 {
-    viewtests::resetModel();
     window = std::make_unique<RemixedWindows>();
 }
 
-void MixerTest::cleanup()
+void MixerTest::cleanupTestCase()
 {
     window.reset();
+}
+
+void MixerTest::init()
+{
+    viewtests::resetModel();
+    window->hide();
+    for (int k = 0; k < OutputMax; ++k)
+        window->getViewObj(k)->findChild<QLabel *>("label_CH")->setStyleSheet(QString());
+    for (int i = 0; i < MixInput::Count; ++i)
+        window->getLabelObj(i)->setStyleSheet(QString());
 }
 
 void MixerTest::openWindow()
@@ -270,6 +283,31 @@ void MixerTest::focusMovesBetweenColumns()
     DLineEdit *target = column(to)->getLineEditObj(input);
     QVERIFY(target->hasFocus());
     QCOMPARE(target->selectedText(), QString::number(to + 1));
+}
+
+void MixerTest::windowOpensWithColumnsInUse()
+{
+    OutputCount = 10;
+    window->setTextUI();
+    QSize size;
+    QVector<bool> shown;
+    int columnWidth = 0;
+    int areaWidth = 0;
+    auto answer = kemrtest::answerModal([&](QDialog *dialog) {
+        size = dialog->size();
+        for (int k = 0; k < OutputMax; ++k)
+            shown << column(k)->isVisible();
+        columnWidth = column(0)->width();
+        areaWidth = dialog->findChild<QWidget *>("scrollArea")->width();
+        dialog->findChild<QToolButton *>("toolButton_Close")->click();
+        return QString();
+    });
+    QCOMPARE(window->exec(), -1);
+    QVERIFY2(answer->answered, qPrintable(answer->error));
+    QCOMPARE(size, QSize(1000, 620));
+    QCOMPARE(shown.count(true), 10);
+    QVERIFY(shown.at(9) && !shown.at(10));
+    QCOMPARE(columnWidth, areaWidth / 9);
 }
 
 int runMixerTests(int argc, char **argv)
