@@ -82,6 +82,10 @@ void CommunicationThread::shutdown()
         // Timers and link belong to the worker thread: stop them there.
         QMetaObject::invokeMethod(worker, &CommunicationThread::stopInOwnThread, Qt::QueuedConnection);
         thread->wait();
+        // Pairs with the release in stopInOwnThread: the worker's last writes
+        // are visible here, also to thread checkers that cannot see into wait().
+        if (!worker->stopped.load(std::memory_order_acquire))
+            DLOG << "worker thread ended without stopping";
     }
     delete worker;
     delete thread;
@@ -93,6 +97,7 @@ void CommunicationThread::stopInOwnThread()
     Close();
     if (QCoreApplication *app = QCoreApplication::instance())
         moveToThread(app->thread());
+    stopped.store(true, std::memory_order_release);
     QThread::currentThread()->quit();
 }
 

@@ -138,6 +138,7 @@ private:
     int linkCalls = 0;
     QString accessPoint;
     QThread *ownThread = nullptr;
+    std::atomic<bool> stopped{false};
 
     static CommunicationThread *instance;
 };

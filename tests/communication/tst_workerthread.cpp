@@ -8,6 +8,29 @@
 using communication::CommunicationThread;
 using emulator::DeviceEmulator;
 
+namespace {
+
+// Receives the worker's signals in the test thread, queued like the main window.
+class Recorder : public QObject
+{
+public:
+    explicit Recorder(CommunicationThread *worker)
+    {
+        connect(worker, &CommunicationThread::CommunicationCheckout, this,
+                [this](int code) { codes << code; }, Qt::QueuedConnection);
+        connect(worker, &CommunicationThread::ReadyRead, this,
+                [this](const QByteArray &payload) { replies << payload; }, Qt::QueuedConnection);
+        connect(worker, &CommunicationThread::ReadAllData, this,
+                [this](const QByteArray &payload) { bulks << payload; }, Qt::QueuedConnection);
+    }
+
+    QList<int> codes;
+    QList<QByteArray> replies;
+    QList<QByteArray> bulks;
+};
+
+} // namespace
+
 // The program's worker in its own thread, reached only through queued calls
 // as the main window does, and stopped at the end.
 class TestWorkerThread : public QObject
@@ -67,21 +90,19 @@ void TestWorkerThread::runsInItsOwnThread()
 void TestWorkerThread::connectExchangeAndStop()
 {
     CommunicationThread *worker = wire();
-    QSignalSpy checkout(worker, &CommunicationThread::CommunicationCheckout);
-    QSignalSpy replies(worker, &CommunicationThread::ReadyRead);
-    QSignalSpy bulks(worker, &CommunicationThread::ReadAllData);
+    Recorder seen(worker);
 
     emit start(protocol::UsbVendorId, protocol::UsbProductId);
-    QTRY_COMPARE(checkout.size(), 1);
-    QCOMPARE(checkout.at(0).at(0).toInt(), 3);
+    QTRY_COMPARE(seen.codes.size(), 1);
+    QCOMPARE(seen.codes.at(0), 3);
     QVERIFY(CommunicationThread::isConnected);
 
     const QByteArray key = QByteArray::fromHex("f5a841");
     const QByteArray heartbeat = emulator::commandFrame(QByteArray::fromHex("4002"));
     emit write(key, heartbeat);
     emit write(key, heartbeat);
-    QTRY_COMPARE(replies.size(), 2);
-    QCOMPARE(replies.at(0).at(0).toByteArray().left(1), QByteArray::fromHex("41"));
+    QTRY_COMPARE(seen.replies.size(), 2);
+    QCOMPARE(seen.replies.at(0).left(1), QByteArray::fromHex("41"));
 
     emit times(10, 10);
     QByteArray level = QByteArray::fromHex("01030a00ffffffffffffffffffffffff");
@@ -90,8 +111,8 @@ void TestWorkerThread::connectExchangeAndStop()
 
     QByteArray bulk(200, '\x5A');
     DeviceEmulator::instance().sendFrame(emulator::bulkFrame(bulk));
-    QTRY_COMPARE(bulks.size(), 1);
-    QCOMPARE(bulks.at(0).at(0).toByteArray(), bulk);
+    QTRY_COMPARE(seen.bulks.size(), 1);
+    QCOMPARE(seen.bulks.at(0), bulk);
 
     // Stopped while connected and polling: link closed, thread joined.
     QThread *thread = worker->thread();
@@ -105,23 +126,23 @@ void TestWorkerThread::connectExchangeAndStop()
 void TestWorkerThread::unplugWhileRunning()
 {
     CommunicationThread *worker = wire();
-    QSignalSpy checkout(worker, &CommunicationThread::CommunicationCheckout);
+    Recorder seen(worker);
     emit start(protocol::UsbVendorId, protocol::UsbProductId);
-    QTRY_COMPARE(checkout.size(), 1);
+    QTRY_COMPARE(seen.codes.size(), 1);
     DeviceEmulator::instance().unplug();
-    QTRY_COMPARE(checkout.size(), 2);
-    QCOMPARE(checkout.at(1).at(0).toInt(), -2);
+    QTRY_COMPARE(seen.codes.size(), 2);
+    QCOMPARE(seen.codes.at(1), -2);
     emit close();
     QTRY_VERIFY(!CommunicationThread::isConnected);
 
     // Reconnecting while unplugged fails, after replugging it works again.
     emit start(protocol::UsbVendorId, protocol::UsbProductId);
-    QTRY_COMPARE(checkout.size(), 3);
-    QCOMPARE(checkout.at(2).at(0).toInt(), -4);
+    QTRY_COMPARE(seen.codes.size(), 3);
+    QCOMPARE(seen.codes.at(2), -4);
     DeviceEmulator::instance().replug();
     emit start(protocol::UsbVendorId, protocol::UsbProductId);
-    QTRY_COMPARE(checkout.size(), 4);
-    QCOMPARE(checkout.at(3).at(0).toInt(), 3);
+    QTRY_COMPARE(seen.codes.size(), 4);
+    QCOMPARE(seen.codes.at(3), 3);
 }
 
 void TestWorkerThread::shutdownWhileIdleAndTwice()

@@ -2,11 +2,23 @@
 
 #include "frames.h"
 
-#include <QMutexLocker>
-
 #include <cstring>
 
 namespace emulator {
+
+namespace {
+
+// A copy that shares no list block with the device, which keeps appending.
+QList<QByteArray> detached(const QList<QByteArray> &list)
+{
+    QList<QByteArray> copy;
+    copy.reserve(list.size());
+    for (const QByteArray &item : list)
+        copy.append(item);
+    return copy;
+}
+
+} // namespace
 
 DeviceEmulator &DeviceEmulator::instance()
 {
@@ -16,7 +28,7 @@ DeviceEmulator &DeviceEmulator::instance()
 
 void DeviceEmulator::reset()
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     deviceState = DeviceState();
     replies = ReplyBuilder();
     faults = FaultScript();
@@ -31,56 +43,56 @@ void DeviceEmulator::reset()
 
 void DeviceEmulator::setOpenFails(bool fails)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     faults.openFails = fails;
 }
 
 void DeviceEmulator::unplug()
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     faults.unplugged = true;
     inputReports.clear();
 }
 
 void DeviceEmulator::replug()
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     faults.unplugged = false;
 }
 
 void DeviceEmulator::setSilent(bool silent)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     faults.silent = silent;
 }
 
 void DeviceEmulator::corruptNextChecksums(int count)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     faults.badChecksums = count;
 }
 
 void DeviceEmulator::insertGarbage(const QByteArray &bytes)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     faults.garbage = bytes;
 }
 
 void DeviceEmulator::splitNextFrame(int at)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     faults.splitAt = at;
 }
 
 void DeviceEmulator::repeatNextFrames(int count)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     faults.repeats = count;
 }
 
 void DeviceEmulator::setReplyBuilder(int group, ReplyBuilder::Builder builder)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     if (builder)
         replies.set(group, std::move(builder));
     else
@@ -89,73 +101,75 @@ void DeviceEmulator::setReplyBuilder(int group, ReplyBuilder::Builder builder)
 
 void DeviceEmulator::setDeviceState(const DeviceState &state)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     deviceState = state;
 }
 
 void DeviceEmulator::sendFrame(const QByteArray &frame)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     queueFrame(frame);
 }
 
 void DeviceEmulator::queueReport(const QByteArray &report)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     inputReports.append(report);
 }
 
 QList<QByteArray> DeviceEmulator::receivedFrames() const
 {
-    QMutexLocker lock(&mutex);
-    return commands;
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
+    return detached(commands);
 }
 
 QList<QByteArray> DeviceEmulator::outputReports() const
 {
-    QMutexLocker lock(&mutex);
-    return reports;
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
+    return detached(reports);
 }
 
 int DeviceEmulator::rejectedReports() const
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     return rejected;
 }
 
 int DeviceEmulator::pendingReports() const
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     return inputReports.size();
 }
 
 int DeviceEmulator::openCount() const
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     return opens;
 }
 
 bool DeviceEmulator::isOpen() const
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     return opened;
 }
 
 bool DeviceEmulator::isNonBlocking() const
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     return nonBlocking;
 }
 
 DeviceState DeviceEmulator::state() const
 {
-    QMutexLocker lock(&mutex);
-    return deviceState;
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
+    DeviceState copy = deviceState;
+    copy.records.detach();
+    return copy;
 }
 
 void DeviceEmulator::clearTraffic()
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     commands.clear();
     reports.clear();
     inputReports.clear();
@@ -164,7 +178,7 @@ void DeviceEmulator::clearTraffic()
 
 bool DeviceEmulator::open(unsigned short vendorId, unsigned short productId)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     if (faults.openFails || faults.unplugged || vendorId != VendorId || productId != ProductId)
         return false;
     ++opens;
@@ -175,19 +189,19 @@ bool DeviceEmulator::open(unsigned short vendorId, unsigned short productId)
 
 void DeviceEmulator::close()
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     opened = false;
 }
 
 void DeviceEmulator::setNonBlocking(bool on)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     nonBlocking = on;
 }
 
 int DeviceEmulator::write(const unsigned char *data, size_t length)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     if (!opened || faults.unplugged)
         return -1;
     const QByteArray report(reinterpret_cast<const char *>(data), static_cast<int>(length));
@@ -198,7 +212,7 @@ int DeviceEmulator::write(const unsigned char *data, size_t length)
 
 int DeviceEmulator::read(unsigned char *data, size_t length)
 {
-    QMutexLocker lock(&mutex);
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     if (!opened || faults.unplugged)
         return -1;
     if (inputReports.isEmpty())

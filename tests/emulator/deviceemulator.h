@@ -5,7 +5,8 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QRecursiveMutex>
+
+#include <mutex>
 
 namespace emulator {
 
@@ -77,7 +78,8 @@ private:
     void queueFrame(QByteArray frame);
     void queueChunk(const QByteArray &bytes);
 
-    mutable QRecursiveMutex mutex;
+    // A standard mutex, so that thread checkers see the locking.
+    mutable std::recursive_mutex mutex;
     DeviceState deviceState;
     ReplyBuilder replies;
     FaultScript faults;
