@@ -8,6 +8,10 @@
 #include <cmath>
 #include <iterator>
 
+// One fixed layout wherever the blocks are copied (the curve view keeps copies).
+static_assert(sizeof(EqData) == 452, "EqData layout");
+static_assert(sizeof(ChannelRecord) == 528, "ChannelRecord layout");
+
 std::array<ChannelRecord, ChannelRecordCount> ChannelData{};
 
 int MainSource = 0;
