@@ -59,18 +59,20 @@ bool isBand(int id)
     return id >= 0 && id < Bands;
 }
 
-// Smallest device-pixel rectangle holding every painted pixel of a layer.
-QRect paintedBounds(const QImage &image)
+// Smallest device-pixel rectangle holding every painted pixel of a layer,
+// searched within `area`.
+QRect paintedBounds(const QImage &image, const QRect &area)
 {
-    int left = image.width();
+    const QRect r = area & image.rect();
+    int left = r.right() + 1;
     int right = -1;
     int top = -1;
     int bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         int first = -1;
         int last = -1;
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = r.left(); x <= r.right(); ++x) {
             if (line[x] != 0) {
                 if (first < 0)
                     first = x;
@@ -731,7 +733,10 @@ void CTouchViewPEQ::renderLayer(int ch)
         p.setPen(linePen(curveColor(ch), 2));
         p.drawPath(c.curvePath);
     }
-    const QRect box = paintedBounds(scratch);
+    // The 2-pixel line and its antialiasing stay within 4 pixels of the path's points.
+    const QRectF reach = c.curvePath.controlPointRect().adjusted(-4, -4, 4, 4);
+    const QRect box = paintedBounds(
+        scratch, QRectF(reach.topLeft() * dpr, reach.bottomRight() * dpr).toAlignedRect());
     c.layer = box.isEmpty() ? QImage() : scratch.copy(box);
     c.layer.setDevicePixelRatio(1.0);
     c.layerPos = box.isEmpty() ? QPoint(0, 0) : box.topLeft();
