@@ -640,7 +640,8 @@ void CTouchViewPEQ::drawCurves()
         computeCurve(i);
         buildCurvePath(i);
     }
-    if (caching)
+    // Layers are blended in 32-bit pixels; any other chart format is drawn directly.
+    if (caching && gridPixmap.depth() == 32)
         drawCurvesLayered(others);
     else
         drawCurvesDirect(others);

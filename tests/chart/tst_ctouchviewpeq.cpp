@@ -830,8 +830,9 @@ void TestCTouchViewPEQ::cachesDrawTheSamePixels()
         v->setCurrentEq(&e, BandCount, 7);
     });
     same("current output 7, twenty curves");
-    QVERIFY(colourInColumn(image(cached.get()), 400, CTouchViewPEQ::curveColor(19))
-            || colourInColumn(image(cached.get()), 300, CTouchViewPEQ::curveColor(19)));
+    const qreal dpr = cached->devicePixelRatioF();
+    QVERIFY(colourInColumn(image(cached.get()), int(400 * dpr), CTouchViewPEQ::curveColor(19))
+            || colourInColumn(image(cached.get()), int(300 * dpr), CTouchViewPEQ::curveColor(19)));
 
     both([](CTouchViewPEQ *v) { v->setBandData(4, 7, 300, 100, 150); });
     same("band set by the owner");
