@@ -34,7 +34,7 @@ constexpr quint8 MasterOutputByte = 0xF0;
 
 // Command groups (SID; the same byte opens the reply of that group).
 constexpr int GroupOutput = 0x01;          // output parameters
-constexpr int GroupOutputAlt = 0x02;       // same record, reply of the master volume
+constexpr int GroupOutputAlt = 0x02;       // same record
 constexpr int GroupMixer = 0x10;           // sources and mixer
 constexpr int GroupMixerAlt = 0x11;        // same record
 constexpr int GroupSensitivity = 0x12;     // high-level input sensitivity
