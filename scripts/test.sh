@@ -8,4 +8,5 @@ build="${BUILD_DIR:-build}"
 cmake -S . -B "$build" "$@"
 cmake --build "$build" -j"$(nproc)"
 export LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
