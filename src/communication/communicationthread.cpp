@@ -64,9 +64,15 @@ CommunicationThread *CommunicationThread::getInstance()
     instance->ownThread = new QThread;
     instance->moveToThread(instance->ownThread);
     instance->ownThread->start(QThread::TimeCriticalPriority);
+    // Stopped when the event loop ends, or at the latest with the application object.
     if (QCoreApplication *app = QCoreApplication::instance()) {
         connect(app, &QCoreApplication::aboutToQuit, instance, &CommunicationThread::shutdown,
                 Qt::DirectConnection);
+    }
+    static bool postRoutineAdded = false;
+    if (!postRoutineAdded) {
+        qAddPostRoutine(&CommunicationThread::shutdown);
+        postRoutineAdded = true;
     }
     return instance;
 }

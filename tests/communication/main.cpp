@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 
+int runEmulatorTests(int argc, char **argv);
 int runFrameParserTests(int argc, char **argv);
 int runFrameFilterTests(int argc, char **argv);
 int runTransportTests(int argc, char **argv);
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     int failed = 0;
+    failed += runEmulatorTests(argc, argv);
     failed += runFrameParserTests(argc, argv);
     failed += runFrameFilterTests(argc, argv);
     failed += runTransportTests(argc, argv);

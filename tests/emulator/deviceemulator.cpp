@@ -22,8 +22,9 @@ QList<QByteArray> detached(const QList<QByteArray> &list)
 
 DeviceEmulator &DeviceEmulator::instance()
 {
-    static DeviceEmulator device;
-    return device;
+    // Never destroyed: a worker thread may still poll it while the process ends.
+    static DeviceEmulator *device = new DeviceEmulator;
+    return *device;
 }
 
 void DeviceEmulator::reset()
