@@ -499,6 +499,9 @@ void TestMainWindow::viewsShowDefaultState()
     QCOMPARE(ui->comboBox_Main_Sound->currentIndex(), 0);
     QCOMPARE(ui->comboBox_Mix_Sound->currentIndex(), 7);
 
+    QCOMPARE(ui->widget_EQ_View->maxFrequency(), 40000);
+    QCOMPARE(ui->widget_EQ_View->currentOutput(), 0);
+
     const int stripWidth = ui->scrollArea_CH->width() / 12;
     for (int ch = 0; ch < OutputMax; ++ch) {
         ChannelWindows *strip = window->getCHnumWidObj(ch);
