@@ -157,7 +157,13 @@ ChannelWindows::ChannelWindows(QWidget *parent)
         focusPolicies.append({w, w->focusPolicy()});
 }
 
-ChannelWindows::~ChannelWindows() = default;
+ChannelWindows::~ChannelWindows()
+{
+    // The form's widgets outlive this part of the object: a focused edit reports its
+    // focus loss while they are deleted, and that must not reach this object's slots.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 // ---- role menu ----
 

@@ -66,7 +66,13 @@ DelayView::DelayView(QWidget *parent)
     sliderReady = false;
 }
 
-DelayView::~DelayView() = default;
+DelayView::~DelayView()
+{
+    // The form's widgets outlive this part of the object: a focused edit reports its
+    // focus loss while they are deleted, and that must not reach this object's slots.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 QToolButton *DelayView::getButtonObj(int id) const
 {

@@ -30,7 +30,13 @@ DelayWindows::DelayWindows(QWidget *parent)
     designSize = size();
 }
 
-DelayWindows::~DelayWindows() = default;
+DelayWindows::~DelayWindows()
+{
+    // The form's widgets outlive this part of the object: a focused edit reports its
+    // focus loss while they are deleted, and that must not reach this object's slots.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 DelayView *DelayWindows::getChWidObj(int ch) const
 {

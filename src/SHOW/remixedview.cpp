@@ -71,7 +71,13 @@ RemixedView::RemixedView(QWidget *parent)
     buttonSize = ui->TB_High_Level1->size();
 }
 
-RemixedView::~RemixedView() = default;
+RemixedView::~RemixedView()
+{
+    // The form's widgets outlive this part of the object: a focused edit reports its
+    // focus loss while they are deleted, and that must not reach this object's slots.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void RemixedView::showEvent(QShowEvent *event)
 {

@@ -40,7 +40,13 @@ RemixedWindows::RemixedWindows(QWidget *parent)
     designSize = size();
 }
 
-RemixedWindows::~RemixedWindows() = default;
+RemixedWindows::~RemixedWindows()
+{
+    // The form's widgets outlive this part of the object: a focused edit reports its
+    // focus loss while they are deleted, and that must not reach this object's slots.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 RemixedView *RemixedWindows::getViewObj(int num) const
 {
