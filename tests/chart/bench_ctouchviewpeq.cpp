@@ -2,7 +2,7 @@
 // (a) one drag step with all 20 curves shown, (b) the same step with only the
 // current curve, (c) a full first paint with all 20 curves, and for reference
 // (d) the drag step of (a) with the caches switched off.
-// Run: build-<dir>/tests/chart/bench_ctouchviewpeq [--benchmark_min_time=2]
+// Run: QT_QPA_PLATFORM=offscreen build/tests/chart/bench_ctouchviewpeq --benchmark_repetitions=5
 
 #include "ctouchviewpeq.h"
 
@@ -98,19 +98,25 @@ void dragAllCurvesWithoutCaches(benchmark::State &state)
     dragSteps(state, true, false);
 }
 
-// Keeps the mean real time of each benchmark for the ratio at the end.
+// Keeps the real time of each benchmark (the median when repeated) for the ratio at the end.
 class Recorder : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const std::string &name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Iteration && !medians.count(name))
+                times[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times[name] = run.GetAdjustedRealTime();
+                medians[name] = true;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, bool> medians;
 };
 
 } // namespace
