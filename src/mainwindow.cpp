@@ -285,6 +285,10 @@ MainWindow::MainWindow(QWidget *parent)
     heartTimer = new QTimer(this);
     rebootTimer = new QTimer(this);
 
+    connect(ui->verticalSlider_Vol, &CS_Slider::sigPressValue, this, &MainWindow::onMousePressValue);
+    connect(ui->verticalSlider_Vol, &CS_Slider::sigReleaseValue, this,
+            &MainWindow::onMouseReleaseValue);
+
     const int desktopHeight = QApplication::desktop()->height();
     MaximizeScale = height() > 0 ? float(desktopHeight) / float(height()) : 1.0f;
 }
@@ -323,6 +327,8 @@ void MainWindow::initConnect()
             &MainWindow::SenderData);
     connect(onOffWindows.get(), &OnOffWindows::sigSenderData, this, &MainWindow::SenderData);
     connect(powerWindows.get(), &PowerWindows::sigSenderData, this, &MainWindow::SenderData);
+
+    connect(ui->lineEdit_Main_Vol, &DLineEdit::RetValue, this, &MainWindow::onValue_Vol);
 }
 
 void MainWindow::initCommunication()
@@ -493,13 +499,7 @@ void MainWindow::init(int CH)
     ui->lineEdit_Main_Vol->setText(AllData::volumeToText(volume));
     ui->lineEdit_Main_Vol->setValue(volume, 0);
 
-    if (ChannelData[MasterRecord].mute) {
-        ui->toolButton_Mute->setStyleSheet(QString::fromLatin1(MuteOnStyle));
-        ui->toolButton_Mute->setIcon(QIcon(QStringLiteral(":/prefix/image/mute_ON.png")));
-    } else {
-        ui->toolButton_Mute->setStyleSheet(QString());
-        ui->toolButton_Mute->setIcon(QIcon(QStringLiteral(":/prefix/image/mute_OFF.png")));
-    }
+    showMasterMute();
 
     showEqMode(CH);
     for (int b = 0; b < BandCount; ++b) {
@@ -876,7 +876,140 @@ void MainWindow::setMix_Sound(int num)
         ui->comboBox_Main_Sound->setItemGray(item, true);
 }
 
-// 7. Texts.
+// 7. Master volume, mute and the source picks.
+void MainWindow::showMasterVolume(int index)
+{
+    ui->lineEdit_Main_Vol->setText(AllData::volumeToText(index));
+    ui->lineEdit_Main_Vol->setValue(index, 0);
+}
+
+void MainWindow::showMasterMute()
+{
+    const bool muted = ChannelData[MasterRecord].mute != 0;
+    ui->toolButton_Mute->setStyleSheet(muted ? QString::fromLatin1(MuteOnStyle) : QString());
+    ui->toolButton_Mute->setIcon(QIcon(muted ? QStringLiteral(":/prefix/image/mute_ON.png")
+                                             : QStringLiteral(":/prefix/image/mute_OFF.png")));
+}
+
+void MainWindow::unmute()
+{
+    if (ChannelData[MasterRecord].mute == 0)
+        return;
+    ChannelData[MasterRecord].mute = 0;
+    showMasterMute();
+    SenderData(0, protocol::NoReply, protocol::GroupOutput, 0x01, MasterRecord, 0);
+}
+
+void MainWindow::sendMasterVolume()
+{
+    SenderData(0, protocol::NoReply, protocol::GroupOutput, 0x00, MasterRecord, MasterVolume * 10);
+}
+
+void MainWindow::on_verticalSlider_Vol_valueChanged(int value)
+{
+    if (!sendEnabled)
+        return;
+    unmute();
+    MasterVolume = value;
+    {
+        SendSuppressor quiet(this);
+        showMasterVolume(value);
+    }
+    sendMasterVolume();
+}
+
+void MainWindow::onMousePressValue()
+{
+    volumeSliderHeld = true;
+}
+
+void MainWindow::onMouseReleaseValue(int Value)
+{
+    volumeSliderHeld = false;
+    AllData::waitMs(200);
+    MasterVolume = Value;
+    {
+        SendSuppressor quiet(this);
+        showMasterVolume(Value);
+    }
+    sendMasterVolume();
+}
+
+void MainWindow::onValue_Vol(int num, int V, bool isUpData)
+{
+    Q_UNUSED(num)
+    if (unsigned(V) > 66) {
+        SendSuppressor quiet(this);
+        ui->lineEdit_Main_Vol->setValue(MasterVolume, 0);
+        return;
+    }
+    MasterVolume = V;
+    if (!isUpData)
+        return;
+    {
+        SendSuppressor quiet(this);
+        ui->lineEdit_Main_Vol->setValue(V, 0);
+        ui->verticalSlider_Vol->setValue(V);
+    }
+    const QString text = AllData::volumeToText(V);
+    ui->lineEdit_Main_Vol->setText(V == 0 ? text : text.chopped(2));
+    sendMasterVolume();
+    unmute();
+}
+
+void MainWindow::on_lineEdit_Main_Vol_editingFinished()
+{
+    if (!sendEnabled)
+        return;
+    if (!ui->lineEdit_Main_Vol->hasFocus()) {
+        DLOG << "焦点不存在";
+        return;
+    }
+    const int dB = qBound(-60, int(ui->lineEdit_Main_Vol->text().toDouble()), 6);
+    const int index = dB + 60;
+    MasterVolume = index;
+    {
+        SendSuppressor quiet(this);
+        ui->verticalSlider_Vol->setValue(index);
+        showMasterVolume(index);
+        ui->lineEdit_Main_Vol->clearFocus();
+    }
+    // Unmute only with sending allowed, so the device hears of it too.
+    unmute();
+    sendMasterVolume();
+}
+
+void MainWindow::on_toolButton_Mute_clicked()
+{
+    ChannelData[MasterRecord].mute = ChannelData[MasterRecord].mute ? 0 : 1;
+    showMasterMute();
+    SenderData(0, protocol::NoReply, protocol::GroupOutput, 0x01, MasterRecord,
+               ChannelData[MasterRecord].mute * 64);
+}
+
+void MainWindow::on_comboBox_Main_Sound_currentIndexChanged(int index)
+{
+    if (!sendEnabled)
+        return;
+    static const int codes[8] = {5, 4, 1, 2, 6, 8, 7, 0};
+    if (index >= 0 && index < 8)
+        MainSource = codes[index];
+    setMain_Sound(MainSource);
+    SenderData(0, protocol::NoReply, protocol::GroupMixer, 0x15, -1, 0);
+}
+
+void MainWindow::on_comboBox_Mix_Sound_currentIndexChanged(int index)
+{
+    if (!sendEnabled)
+        return;
+    static const int codes[8] = {5, 4, 2, 6, 8, 7, 0, 254};
+    if (index >= 0 && index < 8)
+        MixSource = codes[index];
+    setMix_Sound(MixSource);
+    SenderData(0, protocol::NoReply, protocol::GroupMixer, 0x15, -1, 1);
+}
+
+// 8. Texts.
 void MainWindow::setTextUI()
 {
     ui->toolButton_Bridge->setText(BridgeMode != 0 ? NameTables[Name::Bridging]
@@ -973,7 +1106,7 @@ void MainWindow::setTextUI()
     }
 }
 
-// 8. Command sending.
+// 9. Command sending.
 void MainWindow::SenderData(int DataType, int RID, int SID, int CTL, int CH, int num1, int num2,
                             int num3)
 {
@@ -1016,7 +1149,7 @@ void MainWindow::SenderUpData(int RID, int SID, int num1, int num2, int num3, in
         emit CommunicationWrite(AllData::replyKey(RID), frame);
 }
 
-// 9. Device replies and connection codes.
+// 10. Device replies and connection codes.
 void MainWindow::CommunicationData(QByteArray buf)
 {
     if (buf.isEmpty())
@@ -1046,14 +1179,9 @@ void MainWindow::CommunicationCheckout(int Checkout)
     setTextUI();
 }
 
-// 10. Slots bound by name. Those without a body here get theirs with the editing they belong to.
+// 11. Slots bound by name. Those without a body here get theirs with the editing they belong to.
 void MainWindow::on_lineEdit_H_Vol_editingFinished() {}
 void MainWindow::on_lineEdit_L_Vol_editingFinished() {}
-void MainWindow::on_lineEdit_Main_Vol_editingFinished() {}
-void MainWindow::on_verticalSlider_Vol_valueChanged(int value) { Q_UNUSED(value) }
-void MainWindow::on_toolButton_Mute_clicked() {}
-void MainWindow::on_comboBox_Main_Sound_currentIndexChanged(int index) { Q_UNUSED(index) }
-void MainWindow::on_comboBox_Mix_Sound_currentIndexChanged(int index) { Q_UNUSED(index) }
 void MainWindow::on_comboBox_HT_currentIndexChanged(int index) { Q_UNUSED(index) }
 void MainWindow::on_comboBox_HS_currentIndexChanged(int index) { Q_UNUSED(index) }
 void MainWindow::on_comboBox_LT_currentIndexChanged(int index) { Q_UNUSED(index) }
@@ -1093,7 +1221,7 @@ void MainWindow::on_pushButton_Close_clicked()
     close();
 }
 
-// 11. Lookups by index.
+// 12. Lookups by index.
 ChannelWindows *MainWindow::getCHnumWidObj(int n) const
 {
     ChannelWindows *const strips[StripCount] = {

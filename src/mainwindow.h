@@ -103,6 +103,9 @@ public slots:
 
     void setMain_Sound(int num);
     void setMix_Sound(int num);
+    void onValue_Vol(int num, int V, bool isUpData = true);
+    void onMousePressValue();
+    void onMouseReleaseValue(int Value);
 
     void all_Switch_Curve_slot(int CH);
 
@@ -155,6 +158,10 @@ private:
     void showBandQ(int band);
     void showBandType(int band);
     bool allGainsFlat(int ch) const;
+    void showMasterVolume(int index);
+    void showMasterMute();
+    void unmute();
+    void sendMasterVolume();
     int firstPartner(int ch) const;
 
     std::unique_ptr<Ui::MainWindow> ui;

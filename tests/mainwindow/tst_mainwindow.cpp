@@ -90,6 +90,7 @@ QByteArray bytes(std::initializer_list<int> values)
 
 using Reader = std::function<QVector<int>()>;
 using Refresh = std::function<void(MainWindow *)>;
+using Frames = std::function<QList<QByteArray>()>;
 
 // Every record's field (record 0..20), or one value per band of every record.
 QVector<int> perRecord(const std::function<int(const ChannelRecord &)> &field)
@@ -119,6 +120,7 @@ QVector<int> repeat(int value, int count)
 
 Q_DECLARE_METATYPE(Reader)
 Q_DECLARE_METATYPE(Refresh)
+Q_DECLARE_METATYPE(Frames)
 
 class TestMainWindow : public QObject
 {
@@ -150,6 +152,8 @@ private slots:
     void senderUpDataFrames_data();
     void senderUpDataFrames();
 
+    void masterVolumeAndSources_data();
+    void masterVolumeAndSources();
     void englishTexts();
     void startShowAndClose();
 
@@ -665,6 +669,100 @@ void TestMainWindow::senderUpDataFrames()
         QCOMPARE(write.at(0).at(0).toByteArray(), key);
         QCOMPARE(write.at(0).at(1).toByteArray(), frame);
     }
+}
+
+void TestMainWindow::masterVolumeAndSources_data()
+{
+    QTest::addColumn<int>("muted");
+    QTest::addColumn<Refresh>("action");
+    QTest::addColumn<Frames>("frames");   // expected, built after the action
+    QTest::addColumn<int>("volume");   // master volume index afterwards
+    QTest::addColumn<QString>("text"); // main volume edit afterwards, "-" not checked
+
+    const QByteArray unmute = AllData::buildCommandFrame(0x01, 0x01, 20, 0);
+    auto volume = [](int v) { return AllData::buildCommandFrame(0x01, 0x00, 20, v); };
+    auto sends = [](const QList<QByteArray> &frames) { return Frames([frames] { return frames; }); };
+
+    QTest::newRow("slider while muted") << 1 << Refresh([](MainWindow *w) {
+        w->form()->verticalSlider_Vol->setValue(30);
+    }) << sends({unmute, volume(300)}) << 30 << AllData::volumeToText(30);
+    QTest::newRow("step to +1 dB") << 0 << Refresh([](MainWindow *w) { w->onValue_Vol(0, 61, true); })
+                                   << sends({volume(610)}) << 61 << QStringLiteral("+1");
+    QTest::newRow("step to off while muted") << 1 << Refresh([](MainWindow *w) { w->onValue_Vol(0, 0, true); })
+                                             << sends({volume(0), unmute}) << 0
+                                             << AllData::volumeToText(0);
+    QTest::newRow("step above 66 refused") << 0 << Refresh([](MainWindow *w) { w->onValue_Vol(0, 67, true); })
+                                           << sends({}) << 10 << QStringLiteral("-");
+    QTest::newRow("focus out stores only") << 0 << Refresh([](MainWindow *w) { w->onValue_Vol(0, 50, false); })
+                                           << sends({}) << 50 << QStringLiteral("-");
+    QTest::newRow("typed -80, muted") << 1 << Refresh([](MainWindow *w) {
+        w->form()->lineEdit_Main_Vol->setFocus();
+        w->form()->lineEdit_Main_Vol->setText(QStringLiteral("-80"));
+        emit w->form()->lineEdit_Main_Vol->editingFinished();
+    }) << sends({unmute, volume(0)}) << 0 << AllData::volumeToText(0);
+    QTest::newRow("typed 10") << 0 << Refresh([](MainWindow *w) {
+        w->form()->lineEdit_Main_Vol->setFocus();
+        w->form()->lineEdit_Main_Vol->setText(QStringLiteral("10"));
+        emit w->form()->lineEdit_Main_Vol->editingFinished();
+    }) << sends({volume(660)}) << 66 << AllData::volumeToText(66);
+    QTest::newRow("typed without focus") << 0 << Refresh([](MainWindow *w) {
+        w->form()->lineEdit_Main_Vol->clearFocus();
+        w->form()->lineEdit_Main_Vol->setText(QStringLiteral("3"));
+        emit w->form()->lineEdit_Main_Vol->editingFinished();
+    }) << sends({}) << 10 << QStringLiteral("-");
+    QTest::newRow("mute on") << 0 << Refresh([](MainWindow *w) { w->form()->toolButton_Mute->click(); })
+                             << sends({AllData::buildCommandFrame(0x01, 0x01, 20, 64)}) << 10
+                             << QStringLiteral("-");
+    QTest::newRow("main source optical") << 0 << Refresh([](MainWindow *w) {
+        w->form()->comboBox_Main_Sound->setCurrentIndex(4);
+        QCOMPARE(MainSource, 6);
+        const QAbstractItemModel *mix = w->form()->comboBox_Mix_Sound->model();
+        for (int item = 0; item < 8; ++item) {
+            const bool grey = item == 4 || item == 6;
+            QCOMPARE(!(mix->flags(mix->index(item, 0)) & Qt::ItemIsEnabled), grey);
+        }
+    }) << Frames([] { return QList<QByteArray>{AllData::buildCommandFrame(0x10, 0x15, -1, 0)}; })
+       << 10 << QStringLiteral("-");
+    QTest::newRow("mix source off") << 0 << Refresh([](MainWindow *w) {
+        w->form()->comboBox_Mix_Sound->setCurrentIndex(7);
+        QCOMPARE(MixSource, 254);
+    }) << Frames([] { return QList<QByteArray>{AllData::buildCommandFrame(0x10, 0x15, -1, 1)}; })
+       << 10 << QStringLiteral("-");
+}
+
+void TestMainWindow::masterVolumeAndSources()
+{
+    QFETCH(int, muted);
+    QFETCH(Refresh, action);
+    QFETCH(Frames, frames);
+    QFETCH(int, volume);
+    QFETCH(QString, text);
+
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    MainSource = SourceCode::HighLevel;
+    MixSource = SourceCode::HighLevel;
+    ChannelData[MasterRecord].mute = quint8(muted);
+    MasterVolume = 10;
+    window->setSendEnabled(false);
+    window->init(0);
+    window->setMain_Sound(MainSource);
+    window->setMix_Sound(MixSource);
+    window->setSendEnabled(true);
+
+    QSignalSpy io(window.get(), &MainWindow::CommunicationWriteIO);
+    action(window.get());
+    if (QTest::currentTestFailed())
+        return;
+    QList<QByteArray> sent;
+    for (const QList<QVariant> &signal : io)
+        sent << signal.at(0).toByteArray();
+    QCOMPARE(sent, frames());
+    QCOMPARE(MasterVolume, volume);
+    if (text != QLatin1String("-"))
+        QCOMPARE(ui->lineEdit_Main_Vol->text(), text);
+    QVERIFY(window->isSendEnabled());
 }
 
 void TestMainWindow::englishTexts()
