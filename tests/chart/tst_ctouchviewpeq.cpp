@@ -1,6 +1,7 @@
 // The equaliser chart as a widget: setters, drawing, mouse editing, and the
 // caches drawing exactly what a from-scratch redraw draws.
 
+#include "charttests.h"
 #include "ctouchviewpeq.h"
 
 #include <QApplication>
@@ -938,5 +939,10 @@ void TestCTouchViewPEQ::cachesDrawTheSamePixels()
     same("dragged after the resize");
 }
 
-QTEST_MAIN(TestCTouchViewPEQ)
+int runViewTests(int argc, char **argv)
+{
+    TestCTouchViewPEQ test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_ctouchviewpeq.moc"

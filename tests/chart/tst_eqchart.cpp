@@ -1,5 +1,6 @@
 // Chart maths without a window: geometry, conversions, responses, hit tests.
 
+#include "charttests.h"
 #include "eqchart.h"
 
 #include <QtTest>
@@ -539,5 +540,10 @@ void TestEqChart::extendHitRegion()
     QCOMPARE(region, result);
 }
 
-QTEST_APPLESS_MAIN(TestEqChart)
+int runEqChartTests(int argc, char **argv)
+{
+    TestEqChart test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_eqchart.moc"
