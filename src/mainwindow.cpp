@@ -46,6 +46,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -329,6 +330,8 @@ void MainWindow::initConnect()
     connect(powerWindows.get(), &PowerWindows::sigSenderData, this, &MainWindow::SenderData);
 
     connect(ui->lineEdit_Main_Vol, &DLineEdit::RetValue, this, &MainWindow::onValue_Vol);
+    connect(ui->lineEdit_H_Vol, &DLineEdit::RetValue, this, &MainWindow::onValue_H);
+    connect(ui->lineEdit_L_Vol, &DLineEdit::RetValue, this, &MainWindow::onValue_L);
 }
 
 void MainWindow::initCommunication()
@@ -1009,7 +1012,168 @@ void MainWindow::on_comboBox_Mix_Sound_currentIndexChanged(int index)
     SenderData(0, protocol::NoReply, protocol::GroupMixer, 0x15, -1, 1);
 }
 
-// 8. Texts.
+// 8. Crossover of the current output (which: 0 high-pass, 1 low-pass).
+namespace {
+const int CtlLpfSlope = 0x0F;
+const int CtlHpfSlope = 0x10;
+const int CtlLpfFreq = 0x11;
+const int CtlHpfFreq = 0x12;
+const int CtlHpfType = 0x13;
+const int CtlLpfType = 0x14;
+const int CurveHpfId = 100;
+const int CurveLpfId = 200;
+const int MinCrossover = 20;
+const int MaxCrossover = 40000;
+} // namespace
+
+void MainWindow::crossoverComboChanged(int which, bool slope, int index)
+{
+    if (!sendEnabled)
+        return;
+    auto store = [which, slope, index](EqData &eq) {
+        quint8 &field = which == 0 ? (slope ? eq.hpfSlope : eq.hpfType)
+                                   : (slope ? eq.lpfSlope : eq.lpfType);
+        field = quint8(index);
+    };
+    EqData &eq = ChannelData[currentOutput].eq;
+    store(eq);
+    const int partner = LinkMode != 0 ? firstPartner(currentOutput) : -1;
+    if (partner >= 0) {
+        store(ChannelData[partner].eq);
+        ui->widget_EQ_View->setEqData(&ChannelData[partner].eq, partner);
+    }
+    const int type = which == 0 ? eq.hpfType : eq.lpfType;
+    const int slopeCode = which == 0 ? eq.hpfSlope : eq.lpfSlope;
+    ui->widget_EQ_View->setFilter(which, type, slopeCode);
+    if (slope) {
+        SendSuppressor quiet(this);
+        DComboBox *typeBox = which == 0 ? ui->comboBox_HT : ui->comboBox_LT;
+        typeBox->setEnabled(slopeCode != 1);
+        if (slopeCode != 1)
+            typeBox->setCurrentIndex(type);
+    }
+    const int ctl = which == 0 ? (slope ? CtlHpfSlope : CtlHpfType)
+                               : (slope ? CtlLpfSlope : CtlLpfType);
+    SenderData(0, protocol::NoReply, protocol::GroupOutput, ctl, currentOutput, index);
+}
+
+void MainWindow::on_comboBox_HT_currentIndexChanged(int index)
+{
+    crossoverComboChanged(0, false, index);
+}
+
+void MainWindow::on_comboBox_HS_currentIndexChanged(int index)
+{
+    crossoverComboChanged(0, true, index);
+}
+
+void MainWindow::on_comboBox_LT_currentIndexChanged(int index)
+{
+    crossoverComboChanged(1, false, index);
+}
+
+void MainWindow::on_comboBox_LS_currentIndexChanged(int index)
+{
+    crossoverComboChanged(1, true, index);
+}
+
+// Stores a crossover frequency in the current output and its linked partner.
+void MainWindow::storeCrossoverFreq(int which, int freq)
+{
+    (which == 0 ? ChannelData[currentOutput].eq.hpfFreq : ChannelData[currentOutput].eq.lpfFreq) = freq;
+    const int partner = LinkMode != 0 ? firstPartner(currentOutput) : -1;
+    if (partner >= 0) {
+        EqData &other = ChannelData[partner].eq;
+        (which == 0 ? other.hpfFreq : other.lpfFreq) = freq;
+        ui->widget_EQ_View->setEqData(&other, partner);
+    }
+}
+
+void MainWindow::sendCrossoverFreq(int which)
+{
+    const EqData &eq = ChannelData[currentOutput].eq;
+    const int freq = which == 0 ? eq.hpfFreq : eq.lpfFreq;
+    SenderData(0, protocol::NoReply, protocol::GroupOutput, which == 0 ? CtlHpfFreq : CtlLpfFreq,
+               currentOutput, freq / 256, freq % 256);
+}
+
+void MainWindow::onValue_H(int num, int V, bool isUpData)
+{
+    Q_UNUSED(num)
+    const EqData &eq = ChannelData[currentOutput].eq;
+    if (V < MinCrossover || V > MaxCrossover) {
+        ui->lineEdit_H_Vol->setValue(eq.hpfFreq, 0);
+        return;
+    }
+    storeCrossoverFreq(0, std::min(V, int(eq.lpfFreq)));
+    ui->lineEdit_H_Vol->setValue(eq.hpfFreq, 0);
+    if (!isUpData)
+        return;
+    {
+        SendSuppressor quiet(this);
+        ui->lineEdit_H_Vol->setText(QString::number(eq.hpfFreq));
+        ui->widget_EQ_View->setBandData(CurveHpfId, currentOutput, eq.hpfFreq, 0, 0);
+    }
+    sendCrossoverFreq(0);
+}
+
+void MainWindow::onValue_L(int num, int V, bool isUpData)
+{
+    Q_UNUSED(num)
+    const EqData &eq = ChannelData[currentOutput].eq;
+    if (V < MinCrossover || V > MaxCrossover) {
+        ui->lineEdit_L_Vol->setValue(eq.lpfFreq, 0);
+        return;
+    }
+    storeCrossoverFreq(1, std::max(V, int(eq.hpfFreq)));
+    ui->lineEdit_L_Vol->setValue(eq.lpfFreq, 0);
+    if (!isUpData)
+        return;
+    {
+        SendSuppressor quiet(this);
+        ui->lineEdit_L_Vol->setText(QString::number(eq.lpfFreq));
+        ui->widget_EQ_View->setBandData(CurveLpfId, currentOutput, eq.lpfFreq, 0, 0);
+    }
+    sendCrossoverFreq(1);
+}
+
+void MainWindow::on_lineEdit_H_Vol_editingFinished()
+{
+    if (!sendEnabled)
+        return;
+    if (!ui->lineEdit_H_Vol->hasFocus()) {
+        DLOG << "焦点不存在";
+        return;
+    }
+    const EqData &eq = ChannelData[currentOutput].eq;
+    const int typed = int(ui->lineEdit_H_Vol->text().toDouble());
+    storeCrossoverFreq(0, std::max(MinCrossover, std::min(typed, std::min(int(eq.lpfFreq), MaxCrossover))));
+    ui->widget_EQ_View->setBandData(CurveHpfId, currentOutput, eq.hpfFreq, 0, 0);
+    ui->lineEdit_H_Vol->setText(QStringLiteral("%1Hz").arg(eq.hpfFreq));
+    ui->lineEdit_H_Vol->setValue(eq.hpfFreq, 0);
+    ui->lineEdit_H_Vol->clearFocus();
+    sendCrossoverFreq(0);
+}
+
+void MainWindow::on_lineEdit_L_Vol_editingFinished()
+{
+    if (!sendEnabled)
+        return;
+    if (!ui->lineEdit_L_Vol->hasFocus()) {
+        DLOG << "焦点不存在";
+        return;
+    }
+    const EqData &eq = ChannelData[currentOutput].eq;
+    const int typed = int(ui->lineEdit_L_Vol->text().toDouble());
+    storeCrossoverFreq(1, std::max(std::min(std::max(typed, MinCrossover), MaxCrossover), int(eq.hpfFreq)));
+    ui->widget_EQ_View->setBandData(CurveLpfId, currentOutput, eq.lpfFreq, 0, 0);
+    ui->lineEdit_L_Vol->setText(QStringLiteral("%1Hz").arg(eq.lpfFreq));
+    ui->lineEdit_L_Vol->setValue(eq.lpfFreq, 0);
+    ui->lineEdit_L_Vol->clearFocus();
+    sendCrossoverFreq(1);
+}
+
+// 9. Texts.
 void MainWindow::setTextUI()
 {
     ui->toolButton_Bridge->setText(BridgeMode != 0 ? NameTables[Name::Bridging]
@@ -1106,7 +1270,7 @@ void MainWindow::setTextUI()
     }
 }
 
-// 9. Command sending.
+// 10. Command sending.
 void MainWindow::SenderData(int DataType, int RID, int SID, int CTL, int CH, int num1, int num2,
                             int num3)
 {
@@ -1149,7 +1313,7 @@ void MainWindow::SenderUpData(int RID, int SID, int num1, int num2, int num3, in
         emit CommunicationWrite(AllData::replyKey(RID), frame);
 }
 
-// 10. Device replies and connection codes.
+// 11. Device replies and connection codes.
 void MainWindow::CommunicationData(QByteArray buf)
 {
     if (buf.isEmpty())
@@ -1179,13 +1343,7 @@ void MainWindow::CommunicationCheckout(int Checkout)
     setTextUI();
 }
 
-// 11. Slots bound by name. Those without a body here get theirs with the editing they belong to.
-void MainWindow::on_lineEdit_H_Vol_editingFinished() {}
-void MainWindow::on_lineEdit_L_Vol_editingFinished() {}
-void MainWindow::on_comboBox_HT_currentIndexChanged(int index) { Q_UNUSED(index) }
-void MainWindow::on_comboBox_HS_currentIndexChanged(int index) { Q_UNUSED(index) }
-void MainWindow::on_comboBox_LT_currentIndexChanged(int index) { Q_UNUSED(index) }
-void MainWindow::on_comboBox_LS_currentIndexChanged(int index) { Q_UNUSED(index) }
+// 12. Slots bound by name. Those without a body here get theirs with the editing they belong to.
 void MainWindow::on_toolButton_PEQ_Reset_clicked() {}
 void MainWindow::on_toolButton_PEQ_Recover_clicked() {}
 void MainWindow::on_toolButton_PEQ_GEQ_clicked() {}
@@ -1221,7 +1379,7 @@ void MainWindow::on_pushButton_Close_clicked()
     close();
 }
 
-// 12. Lookups by index.
+// 13. Lookups by index.
 ChannelWindows *MainWindow::getCHnumWidObj(int n) const
 {
     ChannelWindows *const strips[StripCount] = {

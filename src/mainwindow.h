@@ -106,6 +106,8 @@ public slots:
     void onValue_Vol(int num, int V, bool isUpData = true);
     void onMousePressValue();
     void onMouseReleaseValue(int Value);
+    void onValue_H(int num, int V, bool isUpData);
+    void onValue_L(int num, int V, bool isUpData);
 
     void all_Switch_Curve_slot(int CH);
 
@@ -152,6 +154,9 @@ private:
     void setDefaultMix(int ch);
     void setDefaultCrossover(int ch);
     void showCrossover();
+    void crossoverComboChanged(int which, bool slope, int index);
+    void storeCrossoverFreq(int which, int freq);
+    void sendCrossoverFreq(int which);
     void showEqMode(int ch);
     void showBandFreq(int band);
     void showBandGain(int band);

@@ -154,6 +154,8 @@ private slots:
 
     void masterVolumeAndSources_data();
     void masterVolumeAndSources();
+    void crossover_data();
+    void crossover();
     void englishTexts();
     void startShowAndClose();
 
@@ -762,6 +764,103 @@ void TestMainWindow::masterVolumeAndSources()
     QCOMPARE(MasterVolume, volume);
     if (text != QLatin1String("-"))
         QCOMPARE(ui->lineEdit_Main_Vol->text(), text);
+    QVERIFY(window->isSendEnabled());
+}
+
+void TestMainWindow::crossover_data()
+{
+    QTest::addColumn<Refresh>("action");
+    QTest::addColumn<QList<QByteArray>>("frames");
+    QTest::addColumn<QVector<int>>("stored");   // hpf, lpf, hpf slope, hpf type of output 0
+    QTest::addColumn<int>("partnerSlope");       // hpf slope of output 3, the linked partner
+
+    auto frame = [](int ctl, int num1, int num2 = 255) {
+        return AllData::buildCommandFrame(0x01, ctl, 0, num1, num2);
+    };
+    auto type = [](MainWindow *w, const QString &text) {
+        DLineEdit *edit = text.startsWith(QLatin1Char('H')) ? w->form()->lineEdit_H_Vol
+                                                             : w->form()->lineEdit_L_Vol;
+        edit->setFocus();
+        edit->setText(text.mid(1));
+        emit edit->editingFinished();
+    };
+
+    QTest::newRow("HPF slope 6 dB/Oct greys the type")
+        << Refresh([](MainWindow *w) {
+               w->form()->comboBox_HS->setCurrentIndex(1);
+               QVERIFY(!w->form()->comboBox_HT->isEnabled());
+           })
+        << QList<QByteArray>{frame(0x10, 1)} << QVector<int>{20, 20000, 1, 2} << 2;
+    QTest::newRow("HPF slope 24 dB/Oct mirrored to the partner")
+        << Refresh([](MainWindow *w) {
+               LinkMode = 1;
+               w->form()->comboBox_HS->setCurrentIndex(4);
+               QVERIFY(w->form()->comboBox_HT->isEnabled());
+           })
+        << QList<QByteArray>{frame(0x10, 4)} << QVector<int>{20, 20000, 4, 2} << 4;
+    QTest::newRow("HPF type") << Refresh([](MainWindow *w) { w->form()->comboBox_HT->setCurrentIndex(0); })
+                              << QList<QByteArray>{frame(0x13, 0)} << QVector<int>{20, 20000, 2, 0} << 2;
+    QTest::newRow("change during a refresh") << Refresh([](MainWindow *w) {
+        w->setSendEnabled(false);
+        w->form()->comboBox_HS->setCurrentIndex(5);
+        w->setSendEnabled(true);
+    }) << QList<QByteArray>{} << QVector<int>{20, 20000, 2, 2} << 2;
+    QTest::newRow("typed LPF 50000") << Refresh([type](MainWindow *w) { type(w, QStringLiteral("L50000")); })
+                                     << QList<QByteArray>{frame(0x11, 40000 / 256, 40000 % 256)}
+                                     << QVector<int>{20, 40000, 2, 2} << 2;
+    QTest::newRow("typed HPF 10") << Refresh([type](MainWindow *w) { type(w, QStringLiteral("H10")); })
+                                  << QList<QByteArray>{frame(0x12, 0, 20)} << QVector<int>{20, 20000, 2, 2} << 2;
+    QTest::newRow("typed HPF above LPF") << Refresh([type](MainWindow *w) { type(w, QStringLiteral("H30000")); })
+                                         << QList<QByteArray>{frame(0x12, 20000 / 256, 20000 % 256)}
+                                         << QVector<int>{20000, 20000, 2, 2} << 2;
+    QTest::newRow("typed without focus") << Refresh([](MainWindow *w) {
+        w->form()->lineEdit_H_Vol->clearFocus();
+        w->form()->lineEdit_H_Vol->setText(QStringLiteral("500"));
+        emit w->form()->lineEdit_H_Vol->editingFinished();
+    }) << QList<QByteArray>{} << QVector<int>{20, 20000, 2, 2} << 2;
+    QTest::newRow("stepped HPF 1000") << Refresh([](MainWindow *w) { w->onValue_H(0, 1000, true); })
+                                      << QList<QByteArray>{frame(0x12, 3, 232)}
+                                      << QVector<int>{1000, 20000, 2, 2} << 2;
+    QTest::newRow("stepped LPF below HPF") << Refresh([](MainWindow *w) {
+        ChannelData[0].eq.hpfFreq = 300;
+        w->onValue_L(0, 200, true);
+    }) << QList<QByteArray>{frame(0x11, 300 / 256, 300 % 256)} << QVector<int>{300, 300, 2, 2} << 2;
+    QTest::newRow("stepped HPF out of range") << Refresh([](MainWindow *w) { w->onValue_H(0, 19, true); })
+                                              << QList<QByteArray>{} << QVector<int>{20, 20000, 2, 2} << 2;
+    QTest::newRow("focus-out HPF stores only") << Refresh([](MainWindow *w) { w->onValue_H(0, 90, false); })
+                                               << QList<QByteArray>{} << QVector<int>{90, 20000, 2, 2} << 2;
+}
+
+void TestMainWindow::crossover()
+{
+    QFETCH(Refresh, action);
+    QFETCH(QList<QByteArray>, frames);
+    QFETCH(QVector<int>, stored);
+    QFETCH(int, partnerSlope);
+
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->setSendEnabled(false);
+    window->initData();
+    ChannelData[0].channelType = ChannelType::FL_H;
+    ChannelData[3].channelType = ChannelType::FR_H;
+    LinkMode = 0;
+    window->init(0);
+    window->setSendEnabled(true);
+
+    QSignalSpy io(window.get(), &MainWindow::CommunicationWriteIO);
+    action(window.get());
+    LinkMode = 0;
+    if (QTest::currentTestFailed())
+        return;
+    QList<QByteArray> sent;
+    for (const QList<QVariant> &signal : io)
+        sent << signal.at(0).toByteArray();
+    QCOMPARE(sent, frames);
+    const EqData &eq = ChannelData[0].eq;
+    QCOMPARE((QVector<int>{eq.hpfFreq, eq.lpfFreq, eq.hpfSlope, eq.hpfType}), stored);
+    QCOMPARE(int(ChannelData[3].eq.hpfSlope), partnerSlope);
     QVERIFY(window->isSendEnabled());
 }
 
