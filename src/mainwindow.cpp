@@ -43,6 +43,7 @@
 #include <QSerialPortInfo>
 #include <QSettings>
 #include <QShortcut>
+#include <QSignalMapper>
 #include <QTimer>
 #include <QToolButton>
 
@@ -51,6 +52,13 @@
 #include <initializer_list>
 
 using communication::CommunicationThread;
+
+// The 31 members of one row of the band columns.
+#define BAND_MEMBERS(p) \
+    ui->p##1, ui->p##2, ui->p##3, ui->p##4, ui->p##5, ui->p##6, ui->p##7, ui->p##8, ui->p##9, \
+    ui->p##10, ui->p##11, ui->p##12, ui->p##13, ui->p##14, ui->p##15, ui->p##16, ui->p##17, \
+    ui->p##18, ui->p##19, ui->p##20, ui->p##21, ui->p##22, ui->p##23, ui->p##24, ui->p##25, \
+    ui->p##26, ui->p##27, ui->p##28, ui->p##29, ui->p##30, ui->p##31
 
 namespace {
 
@@ -253,6 +261,18 @@ MainWindow::MainWindow(QWidget *parent)
         knownSerialPorts << QStringLiteral("%1#%2").arg(port.portName(), port.description());
     serialPortTimer = new QTimer(this);
 
+    gainSliderMapper = new QSignalMapper(this);
+    bypassGroup = new QButtonGroup(this);
+    bypassGroup->setExclusive(false);
+    for (int b = 0; b < BandCount; ++b) {
+        CS_Slider *slider = getQSliderObj(b);
+        gainSliderMapper->setMapping(slider, b);
+        connect(slider, &QSlider::valueChanged, gainSliderMapper, QOverload<>::of(&QSignalMapper::map));
+        bypassGroup->addButton(getCheckBox_Obj(b), b);
+    }
+    connect(gainSliderMapper, &QSignalMapper::mappedInt, this, &MainWindow::all_Slider_DB_slot);
+    connect(bypassGroup, &QButtonGroup::idClicked, this, &MainWindow::all_EqNumBypass_slot);
+
     curveGroup = new QButtonGroup(this);
     curveGroup->setExclusive(false);
     for (int ch = 0; ch < StripCount; ++ch)
@@ -271,9 +291,27 @@ MainWindow::MainWindow(QWidget *parent)
         getEdit_Q_Obj(b)->setValidator(qValidator);
         getEdit_F_Obj(b)->setValidator(freqValidator);
     }
+    gainEditMapper = new QSignalMapper(this);
+    qEditMapper = new QSignalMapper(this);
+    freqEditMapper = new QSignalMapper(this);
+    const QPair<DLineEdit *(MainWindow::*)(int) const, QSignalMapper *> editMappers[] = {
+        {&MainWindow::getEdit_G_Obj, gainEditMapper},
+        {&MainWindow::getEdit_Q_Obj, qEditMapper},
+        {&MainWindow::getEdit_F_Obj, freqEditMapper}};
+    for (int b = 0; b < BandCount; ++b) {
+        for (const auto &pair : editMappers) {
+            DLineEdit *edit = (this->*pair.first)(b);
+            pair.second->setMapping(edit, b);
+            connect(edit, &QLineEdit::editingFinished, pair.second,
+                    QOverload<>::of(&QSignalMapper::map));
+        }
+    }
     ui->lineEdit_H_Vol->setValidator(freqValidator);
     ui->lineEdit_L_Vol->setValidator(freqValidator);
     ui->lineEdit_Main_Vol->setValidator(volumeValidator);
+    connect(gainEditMapper, &QSignalMapper::mappedInt, this, &MainWindow::onEditValue_G);
+    connect(qEditMapper, &QSignalMapper::mappedInt, this, &MainWindow::onEditValue_Q);
+    connect(freqEditMapper, &QSignalMapper::mappedInt, this, &MainWindow::onEditValue_F);
     for (int b = 0; b < BandCount; ++b) {
         getEdit_Q_Obj(b)->stepInverted = true;
         getEdit_G_Obj(b)->EditValueType = 1;
@@ -329,6 +367,16 @@ void MainWindow::initConnect()
     connect(onOffWindows.get(), &OnOffWindows::sigSenderData, this, &MainWindow::SenderData);
     connect(powerWindows.get(), &PowerWindows::sigSenderData, this, &MainWindow::SenderData);
 
+    for (int b = 0; b < BandCount; ++b) {
+        connect(getEdit_G_Obj(b), &DLineEdit::RetValue, this, &MainWindow::onValue_G);
+        connect(getEdit_Q_Obj(b), &DLineEdit::RetValue, this, &MainWindow::onValue_Q);
+        connect(getEdit_F_Obj(b), &DLineEdit::RetValue, this, &MainWindow::onValue_F);
+        connect(getEdit_G_Obj(b), &DLineEdit::SwitchLineEdit, this, &MainWindow::onSwitchFocus_G);
+        connect(getEdit_Q_Obj(b), &DLineEdit::SwitchLineEdit, this, &MainWindow::onSwitchFocus_Q);
+        connect(getEdit_F_Obj(b), &DLineEdit::SwitchLineEdit, this, &MainWindow::onSwitchFocus_F);
+        connect(getBox_T_Obj(b), QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                &MainWindow::onSwitchEQ_T);
+    }
     connect(ui->lineEdit_Main_Vol, &DLineEdit::RetValue, this, &MainWindow::onValue_Vol);
     connect(ui->lineEdit_H_Vol, &DLineEdit::RetValue, this, &MainWindow::onValue_H);
     connect(ui->lineEdit_L_Vol, &DLineEdit::RetValue, this, &MainWindow::onValue_L);
@@ -781,7 +829,225 @@ bool MainWindow::allGainsFlat(int ch) const
     return true;
 }
 
-// 5. Curve buttons.
+// 5. Band editing of the current output.
+namespace {
+const int CtlBandGain = 0x08;
+const int CtlBandQ = 0x09;
+const int CtlBandFreq = 0x0A;
+const int CtlBandType = 0x0B;
+const int MinBandFreq = 20;
+const int MaxBandFreq = 40000;
+const int MaxGain = 240;
+const int MaxQIndex = 295;
+} // namespace
+
+void MainWindow::markBand(int band)
+{
+    QLabel *const labels[BandCount] = {BAND_MEMBERS(label_num_)};
+    for (QLabel *label : labels)
+        label->setStyleSheet(QString());
+    if (band >= 0 && band < BandCount)
+        labels[band]->setStyleSheet(QStringLiteral("QLabel{color: rgb(255,0,0);}"));
+}
+
+int MainWindow::getBoxNum(QWidget *box) const
+{
+    for (int b = 0; b < BandCount; ++b) {
+        if (getBox_T_Obj(b) == box)
+            return b;
+    }
+    DLOG << "MainWindow::getBoxNum Error";
+    return 0;
+}
+
+// The curve view, the red mark and the command that follow a stored band value.
+void MainWindow::bandEdited(int band, int ctl)
+{
+    const EqData &eq = ChannelData[currentOutput].eq;
+    ui->widget_EQ_View->setBandData(band, currentOutput, eq.freq[band], eq.qIndex[band], eq.gain[band]);
+    markBand(band);
+    SenderData(0, protocol::NoReply, protocol::GroupEqBand, ctl, currentOutput, band);
+}
+
+void MainWindow::onEditValue_F(int num)
+{
+    DLineEdit *edit = getEdit_F_Obj(num);
+    if (!sendEnabled || !edit)
+        return;
+    if (!edit->hasFocus()) {
+        DLOG << "焦点不存在";
+        return;
+    }
+    const float typed = edit->text().toFloat();
+    ChannelData[currentOutput].eq.freq[num] =
+        typed > MaxBandFreq ? MaxBandFreq : typed < MinBandFreq ? MinBandFreq : int(typed);
+    showBandFreq(num);
+    bandEdited(num, CtlBandFreq);
+    edit->selectAll();
+}
+
+void MainWindow::onEditValue_G(int num)
+{
+    DLineEdit *edit = getEdit_G_Obj(num);
+    if (!sendEnabled || !edit)
+        return;
+    if (!edit->hasFocus()) {
+        DLOG << "焦点不存在";
+        return;
+    }
+    const float dB = qBound(-12.0f, edit->text().toFloat(), 12.0f);
+    ChannelData[currentOutput].eq.gain[num] = quint8(AllData::dBToGain(dB));
+    showBandGain(num);
+    bandEdited(num, CtlBandGain);
+    edit->selectAll();
+}
+
+void MainWindow::onEditValue_Q(int num)
+{
+    DLineEdit *edit = getEdit_Q_Obj(num);
+    if (!sendEnabled || !edit)
+        return;
+    if (!edit->hasFocus()) {
+        DLOG << "焦点不存在";
+        return;
+    }
+    ChannelData[currentOutput].eq.qIndex[num] = AllData::textToQIndex(edit->text().toDouble());
+    showBandQ(num);
+    bandEdited(num, CtlBandQ);
+    edit->selectAll();
+}
+
+void MainWindow::onValue_F(int num, int V, bool isUpData)
+{
+    if (num < 0 || num >= BandCount)
+        return;
+    if (!(V >= MinBandFreq && V <= MaxBandFreq)) {
+        showBandFreq(num);
+        return;
+    }
+    ChannelData[currentOutput].eq.freq[num] = V;
+    showBandFreq(num);
+    getEdit_F_Obj(num)->selectAll();
+    if (isUpData)
+        bandEdited(num, CtlBandFreq);
+}
+
+void MainWindow::onValue_G(int num, int V, bool isUpData)
+{
+    if (num < 0 || num >= BandCount)
+        return;
+    if (!(V >= 0 && V <= MaxGain)) {
+        showBandGain(num);
+        return;
+    }
+    ChannelData[currentOutput].eq.gain[num] = quint8(V);
+    showBandGain(num);
+    getEdit_G_Obj(num)->selectAll();
+    if (isUpData)
+        bandEdited(num, CtlBandGain);
+}
+
+void MainWindow::onValue_Q(int num, int V, bool isUpData)
+{
+    if (num < 0 || num >= BandCount)
+        return;
+    if (!(V >= 0 && V <= MaxQIndex)) {
+        showBandQ(num);
+        return;
+    }
+    ChannelData[currentOutput].eq.qIndex[num] = V;
+    showBandQ(num);
+    getEdit_Q_Obj(num)->selectAll();
+    if (isUpData)
+        bandEdited(num, CtlBandQ);
+}
+
+void MainWindow::all_Slider_DB_slot(int num)
+{
+    EqData &eq = ChannelData[currentOutput].eq;
+    const int value = getQSliderObj(num)->value();
+    if (!sendEnabled || value == eq.gain[num])
+        return;
+    eq.gain[num] = quint8(value);
+    ui->widget_EQ_View->setBandData(num, currentOutput, eq.freq[num], eq.qIndex[num], eq.gain[num]);
+    showBandGain(num);
+    markBand(num);
+    SenderData(0, protocol::NoReply, protocol::GroupEqBand, CtlBandGain, currentOutput, num);
+}
+
+void MainWindow::all_EqNumBypass_slot(int num)
+{
+    DLOG << "EQ序号直通切换" << num;
+    EqData &eq = ChannelData[currentOutput].eq;
+    if (eq.gain[num] == 120) {
+        eq.gain[num] = eq.savedGain[num];
+        eq.savedGain[num] = 120;
+    } else {
+        eq.savedGain[num] = eq.gain[num];
+        eq.gain[num] = 120;
+    }
+    showBandGain(num);
+    ui->widget_EQ_View->setBandData(num, currentOutput, eq.freq[num], eq.qIndex[num], eq.gain[num]);
+    SenderData(0, protocol::NoReply, protocol::GroupEqBand, CtlBandGain, currentOutput, num);
+}
+
+void MainWindow::onSwitchEQ_T(int index)
+{
+    if (!sendEnabled)
+        return;
+    const int band = getBoxNum(qobject_cast<QWidget *>(sender()));
+    EqData &eq = ChannelData[currentOutput].eq;
+    eq.bandType[band] = index;
+    if (index == 1 || index == 2) {
+        // All-pass bands always have 0 dB.
+        eq.gain[band] = 120;
+        eq.savedGain[band] = 120;
+        showBandGain(band);
+        SenderData(0, protocol::NoReply, protocol::GroupEqBand, CtlBandGain, currentOutput, band);
+    }
+    {
+        SendSuppressor quiet(this);
+        showBandType(band);
+        ui->widget_EQ_View->setCurrentEq(&eq, BandCount, currentOutput);
+    }
+    SenderData(0, protocol::NoReply, protocol::GroupEqBandType, CtlBandType, currentOutput, band);
+}
+
+void MainWindow::moveBandFocus(DLineEdit *(MainWindow::*edit)(int) const, int num, bool isSwitch,
+                               bool skipAllPass)
+{
+    if (num < 0 || num >= BandCount)
+        return;
+    const int step = isSwitch ? 1 : BandCount - 1;
+    int target = (num + step) % BandCount;
+    // The band that had the focus is not all-pass, so this ends at the latest there.
+    while (skipAllPass && target != num) {
+        const int type = ChannelData[currentOutput].eq.bandType[target];
+        if (type != 1 && type != 2)
+            break;
+        target = (target + step) % BandCount;
+    }
+    DLineEdit *next = (this->*edit)(target);
+    next->setFocus(Qt::OtherFocusReason);
+    next->selectAll();
+}
+
+void MainWindow::onSwitchFocus_F(int num, bool isSwitch)
+{
+    moveBandFocus(&MainWindow::getEdit_F_Obj, num, isSwitch, false);
+}
+
+void MainWindow::onSwitchFocus_Q(int num, bool isSwitch)
+{
+    moveBandFocus(&MainWindow::getEdit_Q_Obj, num, isSwitch, false);
+}
+
+void MainWindow::onSwitchFocus_G(int num, bool isSwitch)
+{
+    moveBandFocus(&MainWindow::getEdit_G_Obj, num, isSwitch, true);
+}
+
+// 6. Curve buttons.
 void MainWindow::setCurveButton(bool shown, int ch)
 {
     QToolButton *button = getButton_EqCurve_Obj(ch);
@@ -818,7 +1084,7 @@ void MainWindow::all_Switch_Curve_slot(int CH)
     ui->widget_EQ_View->upData();
 }
 
-// 6. Sources.
+// 7. Sources.
 void MainWindow::setMain_Sound(int num)
 {
     ui->comboBox_Mix_Sound->setStyleSheet(QString());
@@ -879,7 +1145,7 @@ void MainWindow::setMix_Sound(int num)
         ui->comboBox_Main_Sound->setItemGray(item, true);
 }
 
-// 7. Master volume, mute and the source picks.
+// 8. Master volume, mute and the source picks.
 void MainWindow::showMasterVolume(int index)
 {
     ui->lineEdit_Main_Vol->setText(AllData::volumeToText(index));
@@ -1012,7 +1278,7 @@ void MainWindow::on_comboBox_Mix_Sound_currentIndexChanged(int index)
     SenderData(0, protocol::NoReply, protocol::GroupMixer, 0x15, -1, 1);
 }
 
-// 8. Crossover of the current output (which: 0 high-pass, 1 low-pass).
+// 9. Crossover of the current output (which: 0 high-pass, 1 low-pass).
 namespace {
 const int CtlLpfSlope = 0x0F;
 const int CtlHpfSlope = 0x10;
@@ -1173,7 +1439,7 @@ void MainWindow::on_lineEdit_L_Vol_editingFinished()
     sendCrossoverFreq(1);
 }
 
-// 9. Texts.
+// 10. Texts.
 void MainWindow::setTextUI()
 {
     ui->toolButton_Bridge->setText(BridgeMode != 0 ? NameTables[Name::Bridging]
@@ -1270,7 +1536,7 @@ void MainWindow::setTextUI()
     }
 }
 
-// 10. Command sending.
+// 11. Command sending.
 void MainWindow::SenderData(int DataType, int RID, int SID, int CTL, int CH, int num1, int num2,
                             int num3)
 {
@@ -1313,7 +1579,7 @@ void MainWindow::SenderUpData(int RID, int SID, int num1, int num2, int num3, in
         emit CommunicationWrite(AllData::replyKey(RID), frame);
 }
 
-// 11. Device replies and connection codes.
+// 12. Device replies and connection codes.
 void MainWindow::CommunicationData(QByteArray buf)
 {
     if (buf.isEmpty())
@@ -1343,7 +1609,7 @@ void MainWindow::CommunicationCheckout(int Checkout)
     setTextUI();
 }
 
-// 12. Slots bound by name. Those without a body here get theirs with the editing they belong to.
+// 13. Slots bound by name. Those without a body here get theirs with the editing they belong to.
 void MainWindow::on_toolButton_PEQ_Reset_clicked() {}
 void MainWindow::on_toolButton_PEQ_Recover_clicked() {}
 void MainWindow::on_toolButton_PEQ_GEQ_clicked() {}
@@ -1379,7 +1645,7 @@ void MainWindow::on_pushButton_Close_clicked()
     close();
 }
 
-// 13. Lookups by index.
+// 14. Lookups by index.
 ChannelWindows *MainWindow::getCHnumWidObj(int n) const
 {
     ChannelWindows *const strips[StripCount] = {
@@ -1407,12 +1673,6 @@ QToolButton *MainWindow::getButton_EqCurve_Obj(int n) const
     }
     return buttons[n];
 }
-
-#define BAND_MEMBERS(p) \
-    ui->p##1, ui->p##2, ui->p##3, ui->p##4, ui->p##5, ui->p##6, ui->p##7, ui->p##8, ui->p##9, \
-    ui->p##10, ui->p##11, ui->p##12, ui->p##13, ui->p##14, ui->p##15, ui->p##16, ui->p##17, \
-    ui->p##18, ui->p##19, ui->p##20, ui->p##21, ui->p##22, ui->p##23, ui->p##24, ui->p##25, \
-    ui->p##26, ui->p##27, ui->p##28, ui->p##29, ui->p##30, ui->p##31
 
 DLineEdit *MainWindow::getEdit_F_Obj(int n) const
 {

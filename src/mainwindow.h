@@ -106,6 +106,18 @@ public slots:
     void onValue_Vol(int num, int V, bool isUpData = true);
     void onMousePressValue();
     void onMouseReleaseValue(int Value);
+    void onValue_G(int num, int V, bool isUpData);
+    void onValue_Q(int num, int V, bool isUpData);
+    void onValue_F(int num, int V, bool isUpData);
+    void onSwitchFocus_G(int num, bool isSwitch);
+    void onSwitchFocus_Q(int num, bool isSwitch);
+    void onSwitchFocus_F(int num, bool isSwitch);
+    void onSwitchEQ_T(int index);
+    void all_Slider_DB_slot(int num);
+    void all_EqNumBypass_slot(int num);
+    void onEditValue_G(int num);
+    void onEditValue_Q(int num);
+    void onEditValue_F(int num);
     void onValue_H(int num, int V, bool isUpData);
     void onValue_L(int num, int V, bool isUpData);
 
@@ -163,6 +175,11 @@ private:
     void showBandQ(int band);
     void showBandType(int band);
     bool allGainsFlat(int ch) const;
+    void markBand(int band);
+    int getBoxNum(QWidget *box) const;
+    void bandEdited(int band, int ctl);
+    void moveBandFocus(DLineEdit *(MainWindow::*edit)(int) const, int num, bool isSwitch,
+                       bool skipAllPass);
     void showMasterVolume(int index);
     void showMasterMute();
     void unmute();
@@ -209,7 +226,12 @@ private:
     std::unique_ptr<UpdateDialog> updateDialog;
     std::unique_ptr<TipDialog> tipDialog;
     int currentOutput = 0;
+    QButtonGroup *bypassGroup = nullptr;
     QButtonGroup *curveGroup = nullptr;
+    QSignalMapper *gainEditMapper = nullptr;
+    QSignalMapper *qEditMapper = nullptr;
+    QSignalMapper *freqEditMapper = nullptr;
+    QSignalMapper *gainSliderMapper = nullptr;
     QPoint dragOffset;
     bool dragging = false;
     QString savePath;

@@ -154,6 +154,8 @@ private slots:
 
     void masterVolumeAndSources_data();
     void masterVolumeAndSources();
+    void bandEditing_data();
+    void bandEditing();
     void crossover_data();
     void crossover();
     void englishTexts();
@@ -765,6 +767,119 @@ void TestMainWindow::masterVolumeAndSources()
     if (text != QLatin1String("-"))
         QCOMPARE(ui->lineEdit_Main_Vol->text(), text);
     QVERIFY(window->isSendEnabled());
+}
+
+void TestMainWindow::bandEditing_data()
+{
+    QTest::addColumn<Refresh>("action");
+    QTest::addColumn<Frames>("frames");        // expected, built after the action
+    QTest::addColumn<int>("band");
+    QTest::addColumn<QVector<int>>("stored");  // gain, saved gain, Q index, frequency, type
+    QTest::addColumn<QString>("gainText");     // "-": the widgets keep what the action left
+
+    auto band = [](int b, std::initializer_list<int> ctls) {
+        const QVector<int> list(ctls);
+        return Frames([b, list] {
+            QList<QByteArray> out;
+            for (int ctl : list)
+                out << AllData::buildCommandFrame(ctl == 0x0B ? 0x21 : 0x20, ctl, 0, b);
+            return out;
+        });
+    };
+    auto type = [](DLineEdit *(MainWindow::*edit)(int) const, int b, const char *text) {
+        return Refresh([edit, b, text](MainWindow *w) {
+            DLineEdit *field = (w->*edit)(b);
+            field->setFocus();
+            field->setText(QString::fromLatin1(text));
+            emit field->editingFinished();
+        });
+    };
+
+    QTest::newRow("typed frequency 50000") << type(&MainWindow::getEdit_F_Obj, 2, "50000") << band(2, {0x0A})
+                                           << 2 << QVector<int>{120, 120, 60, 40000, 0} << QStringLiteral("0.0");
+    QTest::newRow("typed frequency 7") << type(&MainWindow::getEdit_F_Obj, 2, "7") << band(2, {0x0A})
+                                       << 2 << QVector<int>{120, 120, 60, 20, 0} << QStringLiteral("0.0");
+    QTest::newRow("typed gain 15") << type(&MainWindow::getEdit_G_Obj, 4, "15") << band(4, {0x08})
+                                   << 4 << QVector<int>{240, 120, 60, 50, 0} << QStringLiteral("12.0");
+    QTest::newRow("typed gain -0.5") << type(&MainWindow::getEdit_G_Obj, 4, "-0.5") << band(4, {0x08})
+                                     << 4 << QVector<int>{115, 120, 60, 50, 0} << QStringLiteral("-0.5");
+    QTest::newRow("typed Q 0.3") << type(&MainWindow::getEdit_Q_Obj, 0, "0.3") << band(0, {0x09})
+                                 << 0 << QVector<int>{120, 120, 295, 20, 0} << QStringLiteral("0.0");
+    QTest::newRow("typed without focus") << Refresh([](MainWindow *w) {
+        w->getEdit_G_Obj(4)->clearFocus();
+        w->getEdit_G_Obj(4)->setText(QStringLiteral("5"));
+        emit w->getEdit_G_Obj(4)->editingFinished();
+    }) << band(4, {}) << 4 << QVector<int>{120, 120, 60, 50, 0} << QStringLiteral("-");
+    QTest::newRow("wheel down from +12") << Refresh([](MainWindow *w) {
+        ChannelData[0].eq.gain[6] = 240;
+        w->onValue_G(6, 239, true);
+    }) << band(6, {0x08}) << 6 << QVector<int>{239, 120, 60, 80, 0} << QStringLiteral("11.9");
+    QTest::newRow("wheel above +12 refused") << Refresh([](MainWindow *w) {
+        ChannelData[0].eq.gain[6] = 240;
+        w->onValue_G(6, 241, true);
+    }) << band(6, {}) << 6 << QVector<int>{240, 120, 60, 80, 0} << QStringLiteral("12.0");
+    QTest::newRow("Q focus out stores only") << Refresh([](MainWindow *w) { w->onValue_Q(1, 70, false); })
+                                             << band(1, {}) << 1 << QVector<int>{120, 120, 70, 25, 0}
+                                             << QStringLiteral("0.0");
+    QTest::newRow("slider") << Refresh([](MainWindow *w) { w->getQSliderObj(3)->setValue(130); })
+                            << band(3, {0x08}) << 3 << QVector<int>{130, 120, 60, 40, 0} << QStringLiteral("1.0");
+    QTest::newRow("slider during a refresh") << Refresh([](MainWindow *w) {
+        w->setSendEnabled(false);
+        w->getQSliderObj(3)->setValue(130);
+        w->setSendEnabled(true);
+    }) << band(3, {}) << 3 << QVector<int>{120, 120, 60, 40, 0} << QStringLiteral("-");
+    QTest::newRow("type AP2 flattens the band") << Refresh([](MainWindow *w) {
+        ChannelData[0].eq.gain[9] = 150;
+        w->getBox_T_Obj(9)->setCurrentIndex(2);
+        QVERIFY(!w->getQSliderObj(9)->isEnabled());
+        QVERIFY(!w->getEdit_G_Obj(9)->isEnabled());
+    }) << band(9, {0x08, 0x0B}) << 9 << QVector<int>{120, 120, 60, 160, 2} << QStringLiteral("0.0");
+    QTest::newRow("bypass holds the gain") << Refresh([](MainWindow *w) {
+        ChannelData[0].eq.gain[5] = 150;
+        w->getCheckBox_Obj(5)->click();
+        QVERIFY(!w->getCheckBox_Obj(5)->isChecked());
+    }) << band(5, {0x08}) << 5 << QVector<int>{120, 150, 60, 63, 0} << QStringLiteral("0.0");
+    QTest::newRow("bypass again restores") << Refresh([](MainWindow *w) {
+        ChannelData[0].eq.savedGain[5] = 150;
+        w->getCheckBox_Obj(5)->click();
+        QVERIFY(w->getCheckBox_Obj(5)->isChecked());
+    }) << band(5, {0x08}) << 5 << QVector<int>{150, 120, 60, 63, 0} << QStringLiteral("3.0");
+}
+
+void TestMainWindow::bandEditing()
+{
+    QFETCH(Refresh, action);
+    QFETCH(Frames, frames);
+    QFETCH(int, band);
+    QFETCH(QVector<int>, stored);
+    QFETCH(QString, gainText);
+
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->setSendEnabled(false);
+    window->initData();
+    window->init(0);
+    window->setSendEnabled(true);
+
+    QSignalSpy io(window.get(), &MainWindow::CommunicationWriteIO);
+    action(window.get());
+    if (QTest::currentTestFailed())
+        return;
+    QList<QByteArray> sent;
+    for (const QList<QVariant> &signal : io)
+        sent << signal.at(0).toByteArray();
+    QCOMPARE(sent, frames());
+    const EqData &eq = ChannelData[0].eq;
+    QCOMPARE((QVector<int>{eq.gain[band], eq.savedGain[band], eq.qIndex[band], eq.freq[band],
+                           eq.bandType[band]}),
+             stored);
+    QVERIFY(window->isSendEnabled());
+    if (gainText == QLatin1String("-"))
+        return;
+    QCOMPARE(window->getEdit_G_Obj(band)->text(), gainText);
+    QCOMPARE(window->getQSliderObj(band)->value(), stored[0]);
+    QCOMPARE(window->getEdit_Q_Obj(band)->text(), AllData::qIndexToText(stored[2]));
 }
 
 void TestMainWindow::crossover_data()
