@@ -6,7 +6,7 @@ pkgs=(
   qtbase5-dev qtbase5-dev-tools libqt5serialport5-dev libqt5svg5
   libhidapi-dev libudev-dev
   fonts-wqy-microhei
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev libbenchmark-dev
   xvfb xauth locales
 )
 missing=()
