@@ -367,6 +367,7 @@ void MainWindow::initConnect()
     connect(onOffWindows.get(), &OnOffWindows::sigSenderData, this, &MainWindow::SenderData);
     connect(powerWindows.get(), &PowerWindows::sigSenderData, this, &MainWindow::SenderData);
 
+    connect(ui->widget_EQ_View, &CTouchViewPEQ::sigDataChange, this, &MainWindow::onEQDataChange);
     for (int b = 0; b < BandCount; ++b) {
         connect(getEdit_G_Obj(b), &DLineEdit::RetValue, this, &MainWindow::onValue_G);
         connect(getEdit_Q_Obj(b), &DLineEdit::RetValue, this, &MainWindow::onValue_Q);
@@ -1401,6 +1402,36 @@ void MainWindow::onValue_L(int num, int V, bool isUpData)
         ui->widget_EQ_View->setBandData(CurveLpfId, currentOutput, eq.lpfFreq, 0, 0);
     }
     sendCrossoverFreq(1);
+}
+
+// A drag in the curve view: a band (0..30), the high-pass (100) or the low-pass (200) marker.
+void MainWindow::onEQDataChange(int num, int F, int Q, int G)
+{
+    if (!DataLock.isEmpty() || num == -1)
+        return;
+    if (num >= 0 && num < BandCount) {
+        EqData &eq = ChannelData[currentOutput].eq;
+        eq.gain[num] = quint8(G);
+        eq.qIndex[num] = Q;
+        eq.freq[num] = F;
+        showBandGain(num);
+        showBandQ(num);
+        showBandFreq(num);
+        markBand(num);
+        SenderData(0, protocol::NoReply, protocol::GroupEqBand, 0x07, currentOutput, num);
+        return;
+    }
+    if (num != CurveHpfId && num != CurveLpfId)
+        return;
+    const int which = num == CurveHpfId ? 0 : 1;
+    {
+        SendSuppressor quiet(this);
+        storeCrossoverFreq(which, F);
+        DLineEdit *edit = which == 0 ? ui->lineEdit_H_Vol : ui->lineEdit_L_Vol;
+        edit->setText(QStringLiteral("%1Hz").arg(F));
+        edit->setValue(F, 0);
+    }
+    sendCrossoverFreq(which);
 }
 
 void MainWindow::on_lineEdit_H_Vol_editingFinished()

@@ -122,6 +122,7 @@ public slots:
     void onValue_L(int num, int V, bool isUpData);
 
     void all_Switch_Curve_slot(int CH);
+    void onEQDataChange(int num, int F, int Q, int G);
 
     void SenderData(int DataType, int RID, int SID, int CTL = -1, int CH = -1,
                     int num1 = 255, int num2 = 255, int num3 = 255);

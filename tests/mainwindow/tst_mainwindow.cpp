@@ -821,6 +821,13 @@ void TestMainWindow::bandEditing_data()
     QTest::newRow("Q focus out stores only") << Refresh([](MainWindow *w) { w->onValue_Q(1, 70, false); })
                                              << band(1, {}) << 1 << QVector<int>{120, 120, 70, 25, 0}
                                              << QStringLiteral("0.0");
+    QTest::newRow("band marker dragged") << Refresh([](MainWindow *w) {
+        emit w->form()->widget_EQ_View->sigDataChange(7, 123, 80, 150);
+        QCOMPARE(w->getEdit_F_Obj(7)->text(), QStringLiteral("123"));
+    }) << band(7, {0x07}) << 7 << QVector<int>{150, 120, 80, 123, 0} << QStringLiteral("3.0");
+    QTest::newRow("no marker selected") << Refresh([](MainWindow *w) {
+        emit w->form()->widget_EQ_View->sigDataChange(-1, 123, 80, 150);
+    }) << band(7, {}) << 7 << QVector<int>{120, 120, 60, 100, 0} << QStringLiteral("0.0");
     QTest::newRow("slider") << Refresh([](MainWindow *w) { w->getQSliderObj(3)->setValue(130); })
                             << band(3, {0x08}) << 3 << QVector<int>{130, 120, 60, 40, 0} << QStringLiteral("1.0");
     QTest::newRow("slider during a refresh") << Refresh([](MainWindow *w) {
@@ -942,6 +949,15 @@ void TestMainWindow::crossover_data()
     }) << QList<QByteArray>{frame(0x11, 300 / 256, 300 % 256)} << QVector<int>{300, 300, 2, 2} << 2;
     QTest::newRow("stepped HPF out of range") << Refresh([](MainWindow *w) { w->onValue_H(0, 19, true); })
                                               << QList<QByteArray>{} << QVector<int>{20, 20000, 2, 2} << 2;
+    QTest::newRow("HPF marker dragged") << Refresh([](MainWindow *w) {
+        emit w->form()->widget_EQ_View->sigDataChange(100, 1000, 0, 0);
+        QCOMPARE(w->form()->lineEdit_H_Vol->text(), QStringLiteral("1000Hz"));
+    }) << QList<QByteArray>{frame(0x12, 3, 232)} << QVector<int>{1000, 20000, 2, 2} << 2;
+    QTest::newRow("LPF marker dragged while locked") << Refresh([](MainWindow *w) {
+        DataLock = QStringLiteral("123456");
+        emit w->form()->widget_EQ_View->sigDataChange(200, 1000, 0, 0);
+        DataLock.clear();
+    }) << QList<QByteArray>{} << QVector<int>{20, 20000, 2, 2} << 2;
     QTest::newRow("focus-out HPF stores only") << Refresh([](MainWindow *w) { w->onValue_H(0, 90, false); })
                                                << QList<QByteArray>{} << QVector<int>{90, 20000, 2, 2} << 2;
 }
