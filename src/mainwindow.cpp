@@ -348,6 +348,9 @@ void MainWindow::initConnect()
                 QOverload<int>::of(&MainWindow::onOutPut));
     for (int ch = 0; ch < StripCount; ++ch)
         connect(getCHnumWidObj(ch), &ChannelWindows::SigLinkData, this, &MainWindow::onLinkData);
+    for (int ch = 0; ch < StripCount; ++ch)
+        connect(getCHnumWidObj(ch), &ChannelWindows::sigSwitchFocus, this,
+                &MainWindow::onSwitchFocus_CH);
     connect(delayWindows.get(), &DelayWindows::SigSyncData, this, &MainWindow::onLinkData);
 
     for (int ch = 0; ch < StripCount; ++ch)
@@ -379,6 +382,7 @@ void MainWindow::initConnect()
                 &MainWindow::onSwitchEQ_T);
     }
     connect(ui->lineEdit_Main_Vol, &DLineEdit::RetValue, this, &MainWindow::onValue_Vol);
+    connect(ui->lineEdit_Main_Vol, &DLineEdit::SwitchLineEdit, this, &MainWindow::onSwitchFocus_CH);
     connect(ui->lineEdit_H_Vol, &DLineEdit::RetValue, this, &MainWindow::onValue_H);
     connect(ui->lineEdit_L_Vol, &DLineEdit::RetValue, this, &MainWindow::onValue_L);
 }
@@ -617,6 +621,61 @@ void MainWindow::onLinkData(int CTL, int CH)
         return;
     }
     strip->updateItem(CTL);
+}
+
+// Keyboard focus ring: row 0 the level edits (with the main volume), row 1 the phase-angle edits.
+void MainWindow::onSwitchFocus_CH(int num, bool isSwitch)
+{
+    // A strip that does not take the phase row passes the request on; stop after one turn.
+    if (focusHops > StripCount + 1)
+        return;
+    ++focusHops;
+    const int last = ModelIndex == 0 ? 10 : ModelIndex == 1 ? 12 : 20;
+    QObject *from = sender();
+    int strip = 0;   // 1..20, 0 for the main volume edit
+    if (from != ui->lineEdit_Main_Vol) {
+        for (int ch = 0; ch < StripCount && strip == 0; ++ch) {
+            if (from == getCHnumWidObj(ch))
+                strip = ch + 1;
+        }
+        if (strip == 0) {
+            --focusHops;
+            return;
+        }
+    }
+    const bool bridged = BridgeMode != 0;
+    if (strip == 0) {
+        enterStrip(isSwitch ? 1 : last, num, isSwitch);
+    } else if (!isSwitch) {
+        if (strip == 1) {
+            if (num == 0)
+                focusMainVolume();
+            else if (num == 1)
+                enterStrip(last, 1, false);
+        } else {
+            enterStrip(strip == 3 && bridged ? 1 : strip - 1, num, false);
+        }
+    } else if (strip == last) {
+        if (num == 0)
+            focusMainVolume();
+        else if (num == 1)
+            enterStrip(1, 1, true);
+    } else if (strip < last) {
+        enterStrip(strip == 1 && bridged ? 3 : strip + 1, num, true);
+    }
+    --focusHops;
+}
+
+void MainWindow::enterStrip(int strip, int num, bool right)
+{
+    if (ChannelWindows *target = getCHnumWidObj(strip - 1))
+        target->setEditFocus(num, right);
+}
+
+void MainWindow::focusMainVolume()
+{
+    ui->lineEdit_Main_Vol->setFocus(Qt::OtherFocusReason);
+    ui->lineEdit_Main_Vol->selectAll();
 }
 
 int MainWindow::firstPartner(int ch) const

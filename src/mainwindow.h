@@ -98,6 +98,7 @@ public slots:
 
     void onSwitchWid(int CH);
     void onLinkData(int CTL, int CH);
+    void onSwitchFocus_CH(int num, bool isSwitch);
     void onOutPut();
     void onOutPut(int TCH);
 
@@ -186,6 +187,8 @@ private:
     void unmute();
     void sendMasterVolume();
     int firstPartner(int ch) const;
+    void enterStrip(int strip, int num, bool right);
+    void focusMainVolume();
 
     std::unique_ptr<Ui::MainWindow> ui;
     QPixmap logoPixmap;
@@ -227,6 +230,7 @@ private:
     std::unique_ptr<UpdateDialog> updateDialog;
     std::unique_ptr<TipDialog> tipDialog;
     int currentOutput = 0;
+    int focusHops = 0;
     QButtonGroup *bypassGroup = nullptr;
     QButtonGroup *curveGroup = nullptr;
     QSignalMapper *gainEditMapper = nullptr;

@@ -156,6 +156,8 @@ private slots:
     void masterVolumeAndSources();
     void bandEditing_data();
     void bandEditing();
+    void focusRing_data();
+    void focusRing();
     void crossover_data();
     void crossover();
     void englishTexts();
@@ -887,6 +889,64 @@ void TestMainWindow::bandEditing()
     QCOMPARE(window->getEdit_G_Obj(band)->text(), gainText);
     QCOMPARE(window->getQSliderObj(band)->value(), stored[0]);
     QCOMPARE(window->getEdit_Q_Obj(band)->text(), AllData::qIndexToText(stored[2]));
+}
+
+void TestMainWindow::focusRing_data()
+{
+    QTest::addColumn<int>("from");       // 0 the main volume edit, 1..20 a strip
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("right");
+    QTest::addColumn<int>("bridge");
+    QTest::addColumn<int>("phaseStrip"); // the one strip whose role takes a phase angle, 0 none
+    QTest::addColumn<int>("to");         // 0 the main volume edit, 1..20 that strip's edit of the row, -1 unchanged
+
+    QTest::newRow("main volume right") << 0 << 0 << true << 0 << 0 << 1;
+    QTest::newRow("main volume left") << 0 << 0 << false << 0 << 0 << 20;
+    QTest::newRow("strip 20 right") << 20 << 0 << true << 0 << 0 << 0;
+    QTest::newRow("strip 1 left") << 1 << 0 << false << 0 << 0 << 0;
+    QTest::newRow("strip 7 right") << 7 << 0 << true << 0 << 0 << 8;
+    QTest::newRow("bridged strip 1 right") << 1 << 0 << true << 1 << 0 << 3;
+    QTest::newRow("bridged strip 3 left") << 3 << 0 << false << 1 << 0 << 1;
+    QTest::newRow("phase row skips to the phase strip") << 2 << 1 << true << 0 << 11 << 11;
+    QTest::newRow("phase row wraps from the last strip") << 20 << 1 << true << 0 << 4 << 4;
+    QTest::newRow("phase row without phase strips stops") << 5 << 1 << true << 0 << 0 << -1;
+}
+
+void TestMainWindow::focusRing()
+{
+    QFETCH(int, from);
+    QFETCH(int, row);
+    QFETCH(bool, right);
+    QFETCH(int, bridge);
+    QFETCH(int, phaseStrip);
+    QFETCH(int, to);
+
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->setSendEnabled(false);
+    window->initData();
+    if (phaseStrip > 0)
+        ChannelData[phaseStrip - 1].channelType = ChannelType::FL_ML;   // takes a phase angle
+    BridgeMode = bridge;
+    window->init(0);
+    window->setSendEnabled(true);
+
+    const QString rowEdit = row == 0 ? QStringLiteral("lineEdit_Vol") : QStringLiteral("lineEdit_Phaser_Angle");
+    auto edit = [&](int strip) -> QWidget * {
+        if (strip == 0)
+            return ui->lineEdit_Main_Vol;
+        return window->getCHnumWidObj(strip - 1)->findChild<QWidget *>(rowEdit);
+    };
+    ui->toolButton_Load->setFocus();
+    if (from == 0)
+        emit ui->lineEdit_Main_Vol->SwitchLineEdit(row, right);
+    else
+        emit window->getCHnumWidObj(from - 1)->sigSwitchFocus(row, right);
+    BridgeMode = 0;
+    QWidget *expected = to < 0 ? ui->toolButton_Load : edit(to);
+    QVERIFY(expected);
+    QCOMPARE(QApplication::focusWidget(), expected);
 }
 
 void TestMainWindow::crossover_data()
