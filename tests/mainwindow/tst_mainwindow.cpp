@@ -140,6 +140,7 @@ private slots:
     void defaultState();
     void viewsShowDefaultState();
 
+    void curveButtons();
     void refreshRestoresSendFlag_data();
     void refreshRestoresSendFlag();
 
@@ -522,6 +523,22 @@ void TestMainWindow::viewsShowDefaultState()
         QVERIFY(level);
         QCOMPARE(level->currentValue(), 0);
     }
+}
+
+void TestMainWindow::curveButtons()
+{
+    window->initData();
+    QToolButton *button = window->getButton_EqCurve_Obj(2);
+    QSignalSpy io(window.get(), &MainWindow::CommunicationWriteIO);
+    button->click();
+    QCOMPARE(ChannelData[2].curveShown, 1);
+    QCOMPARE(button->styleSheet(), QStringLiteral("color: rgb(232,207,29);"));
+    QVERIFY(!button->icon().isNull());
+    button->click();
+    QCOMPARE(ChannelData[2].curveShown, 0);
+    QCOMPARE(button->styleSheet(), QStringLiteral("color: rgb(255,255,255);"));
+    QCOMPARE(io.count(), 0);
+    QCOMPARE(MainWindow::channelColor(20), QStringLiteral("0, 0, 0"));
 }
 
 void TestMainWindow::refreshRestoresSendFlag_data()
