@@ -1,13 +1,12 @@
 #include "delaywindows.h"
+
+#include "framelessframe.h"
 #include "ui_delaywindows.h"
 
 #include "alldata.h"
 #include "delayview.h"
 #include "dlog.h"
 
-#include <QGuiApplication>
-#include <QMouseEvent>
-#include <QScreen>
 
 DelayWindows::DelayWindows(QWidget *parent)
     : QDialog(parent)
@@ -15,7 +14,7 @@ DelayWindows::DelayWindows(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    ui->widget_T->installEventFilter(this);
+    new TitleBarDrag(this, ui->widget_T);
     ui->label_T->setPixmap(QPixmap(":/prefix/image/Logo_T.png"));
     ui->label_T->setScaledContents(true);
 
@@ -97,49 +96,13 @@ void DelayWindows::on_toolButton_Close_clicked()
     done(-1);
 }
 
-bool DelayWindows::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->widget_T) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            const QPointF local = static_cast<QMouseEvent *>(event)->localPos();
-            dragging = true;
-            pressPos = QPoint(qRound(local.x()), qRound(local.y()));
-            break;
-        }
-        case QEvent::MouseButtonRelease:
-            dragging = false;
-            break;
-        case QEvent::MouseMove:
-            if (dragging) {
-                const QPointF global = static_cast<QMouseEvent *>(event)->screenPos();
-                move(qRound(global.x()) - pressPos.x(), qRound(global.y()) - pressPos.y());
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void DelayWindows::showEvent(QShowEvent *event)
 {
     Q_UNUSED(event)
     for (int ch = 0; ch < OutputMax; ++ch)
         getChWidObj(ch)->setVisible(ch < OutputCount);
 
-    setMinimumSize(0, 0);
-    setMaximumSize(9999, 9999);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QSize target = designSize;
-    if (WindowMaximized)
-        target = QSize(qRound(designSize.width() * MaximizeScale), qRound(designSize.height() * MaximizeScale));
-    if (screen.height() < target.height())
-        target = designSize;
-    resize(target);
-    setFixedSize(target);
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    FramelessFrame::fixAndCentre(this, FramelessFrame::scaledSize(designSize, true));
     layout()->activate();
 
     for (int ch = 0; ch < OutputMax; ++ch)

@@ -36,13 +36,10 @@ public slots:
     void on_toolButton_Close_clicked();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     std::unique_ptr<Ui::DelayWindows> ui;
-    QPoint pressPos;
-    bool dragging = false;
     QSize designSize{-1, -1};
 };
 

@@ -1,14 +1,13 @@
 #include "remixedwindows.h"
+
+#include "framelessframe.h"
 #include "ui_remixedwindows.h"
 
 #include "alldata.h"
 #include "dlog.h"
 #include "remixedview.h"
 
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QScreen>
 
 namespace {
 
@@ -24,7 +23,7 @@ RemixedWindows::RemixedWindows(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    ui->widget_T->installEventFilter(this);
+    new TitleBarDrag(this, ui->widget_T);
     ui->label_T->setPixmap(QPixmap(":/prefix/image/Logo_T.png"));
     ui->label_T->setScaledContents(true);
 
@@ -140,49 +139,13 @@ void RemixedWindows::on_toolButton_Close_clicked()
     done(-1);
 }
 
-bool RemixedWindows::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->widget_T) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress: {
-            const QPointF local = static_cast<QMouseEvent *>(event)->localPos();
-            dragging = true;
-            pressPos = QPoint(qRound(local.x()), qRound(local.y()));
-            break;
-        }
-        case QEvent::MouseButtonRelease:
-            dragging = false;
-            break;
-        case QEvent::MouseMove:
-            if (dragging) {
-                const QPointF global = static_cast<QMouseEvent *>(event)->screenPos();
-                move(qRound(global.x()) - pressPos.x(), qRound(global.y()) - pressPos.y());
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void RemixedWindows::showEvent(QShowEvent *event)
 {
     Q_UNUSED(event)
     for (int k = 0; k < OutputMax; ++k)
         getViewObj(k)->setVisible(k < OutputCount);
 
-    setMinimumSize(0, 0);
-    setMaximumSize(9999, 9999);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QSize target = designSize;
-    if (WindowMaximized)
-        target = QSize(qRound(designSize.width() * MaximizeScale), qRound(designSize.height() * MaximizeScale));
-    if (screen.height() < target.height())
-        target = designSize;
-    resize(target);
-    setFixedSize(target);
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+    FramelessFrame::fixAndCentre(this, FramelessFrame::scaledSize(designSize, true));
     layout()->activate();
 
     const int px = int(FontBaseHeight * 0.6);

@@ -7,4 +7,5 @@ target_sources(kemr406t PRIVATE
   controls/switchbutton.h controls/switchbutton.cpp
   controls/tipdialog.h controls/tipdialog.cpp controls/tipdialog.ui
   controls/waitdialog.h controls/waitdialog.cpp controls/waitdialog.ui
+  controls/framelessframe.h controls/framelessframe.cpp
 )

@@ -1,4 +1,6 @@
 #include "tipdialog.h"
+
+#include "framelessframe.h"
 #include "ui_tipdialog.h"
 
 #include "alldata.h"
@@ -6,9 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPixmap>
-#include <QScreen>
 
 namespace {
 const int IconSide = 60;
@@ -21,7 +21,7 @@ TipDialog::TipDialog(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
-    ui->widget_T->installEventFilter(this);
+    new TitleBarDrag(this, ui->widget_T);
     ui->label_T->setPixmap(QPixmap(QStringLiteral(":/prefix/image/Logo_T.png")));
     ui->label_T->setScaledContents(true);
     designSize = size();
@@ -101,28 +101,6 @@ void TipDialog::on_toolButton_Close_clicked()
     done(-1);
 }
 
-bool TipDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->widget_T) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            dragging = true;
-            pressPos = static_cast<QMouseEvent *>(event)->localPos().toPoint();
-            break;
-        case QEvent::MouseButtonRelease:
-            dragging = false;
-            break;
-        case QEvent::MouseMove:
-            if (dragging)
-                move(static_cast<QMouseEvent *>(event)->globalPos() - pressPos);
-            break;
-        default:
-            break;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TipDialog::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
@@ -147,22 +125,10 @@ void TipDialog::closeEvent(QCloseEvent *event)
 
 void TipDialog::showEvent(QShowEvent *)
 {
-    // 1. Size: the design size, scaled while the main window is maximised.
-    setMinimumSize(0, 0);
-    setMaximumSize(9999, 9999);
-    QSize boxSize = designSize;
-    if (WindowMaximized)
-        boxSize = QSize(qRound(designSize.width() * MaximizeScale), qRound(designSize.height() * MaximizeScale));
-    resize(boxSize);
-    setFixedSize(boxSize);
+    // 1. The design size, scaled while the main window is maximised, centred on the primary screen.
+    FramelessFrame::fixAndCentre(this, FramelessFrame::scaledSize(designSize));
 
-    // 2. Centred on the primary screen.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize screenSize = screen->geometry().size();
-        move((screenSize.width() - boxSize.width()) / 2, (screenSize.height() - boxSize.height()) / 2);
-    }
-
-    // 3. Fonts from the current heights; no font while a height is still unknown.
+    // 2. Fonts from the current heights; no font while a height is still unknown.
     for (QPushButton *button : {ui->pushButton_1, ui->pushButton_2, ui->pushButton_3}) {
         const int pixels = int(button->height() * 0.5);
         if (pixels > 0) {

@@ -38,15 +38,12 @@ private slots:
     void on_toolButton_Close_clicked();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     std::unique_ptr<Ui::TipDialog> ui;
-    QPoint pressPos;
-    bool dragging = false;
     QTimer hideTimer;
     QSize designSize;
 };

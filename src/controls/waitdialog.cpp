@@ -1,12 +1,12 @@
 #include "waitdialog.h"
+
+#include "framelessframe.h"
 #include "ui_waitdialog.h"
 
 #include "alldata.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 
 namespace {
 const int StallPeriodMs = 3000;
@@ -105,22 +105,10 @@ void WaitDialog::showEvent(QShowEvent *event)
     stallTimer.start(StallPeriodMs);
     ui->progressBar->setValue(0);
 
-    // 3. Size: the design size, scaled while the main window is maximised.
-    setMinimumSize(0, 0);
-    setMaximumSize(9999, 9999);
-    QSize boxSize = designSize;
-    if (WindowMaximized)
-        boxSize = QSize(qRound(designSize.width() * MaximizeScale), qRound(designSize.height() * MaximizeScale));
-    resize(boxSize);
-    setFixedSize(boxSize);
+    // 3. The design size, scaled while the main window is maximised, centred on the primary screen.
+    FramelessFrame::fixAndCentre(this, FramelessFrame::scaledSize(designSize));
 
-    // 4. Centred on the primary screen.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize screenSize = screen->geometry().size();
-        move((screenSize.width() - boxSize.width()) / 2, (screenSize.height() - boxSize.height()) / 2);
-    }
-
-    // 5. Fonts; no font while a height is still unknown.
+    // 4. Fonts; no font while a height is still unknown.
     const int labelPixels = int(FontBaseHeight * 0.6);
     if (labelPixels > 0) {
         QFont font(QStringLiteral("Microsoft YaHei"));
