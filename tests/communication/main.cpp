@@ -1,3 +1,5 @@
+#include "testsuites.h"
+
 #include <QCoreApplication>
 
 int runEmulatorTests(int argc, char **argv);
@@ -7,16 +9,16 @@ int runTransportTests(int argc, char **argv);
 int runWorkerTests(int argc, char **argv);
 int runWorkerThreadTests(int argc, char **argv);
 
-// One test program for the communication area, one test class per part.
+// One test program for the communication area; "tst_communication TestWorker [function...]" runs one class.
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    int failed = 0;
-    failed += runEmulatorTests(argc, argv);
-    failed += runFrameParserTests(argc, argv);
-    failed += runFrameFilterTests(argc, argv);
-    failed += runTransportTests(argc, argv);
-    failed += runWorkerTests(argc, argv);
-    failed += runWorkerThreadTests(argc, argv);
-    return failed;
+    return kemrtest::runSuites(argc, argv, {
+        {"TestEmulator", runEmulatorTests},
+        {"TestFrameParser", runFrameParserTests},
+        {"TestFrameFilter", runFrameFilterTests},
+        {"TestTransport", runTransportTests},
+        {"TestWorker", runWorkerTests},
+        {"TestWorkerThread", runWorkerThreadTests},
+    });
 }

@@ -1,32 +1,16 @@
 #include "controltests.h"
+#include "testsuites.h"
 
 #include <QApplication>
-#include <cstring>
 
 // Runs every test class; "test_controls DialogTest [function...]" runs one class.
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    struct Suite {
-        const char *name;
-        int (*run)(int, char **);
-    };
-    const Suite suites[] = {
+    return kemrtest::runSuites(argc, argv, {
         {"SliderTest", runSliderTests},
         {"LineEditTest", runLineEditTests},
         {"WidgetTest", runWidgetTests},
         {"DialogTest", runDialogTests},
-    };
-    if (argc > 1) {
-        for (const Suite &suite : suites) {
-            if (std::strcmp(argv[1], suite.name) == 0) {
-                argv[1] = argv[0];
-                return suite.run(argc - 1, argv + 1) == 0 ? 0 : 1;
-            }
-        }
-    }
-    int failures = 0;
-    for (const Suite &suite : suites)
-        failures += suite.run(argc, argv);
-    return failures == 0 ? 0 : 1;
+    });
 }

@@ -1,14 +1,16 @@
+#include "testsuites.h"
 #include "viewtests.h"
 
 #include <QApplication>
 
+// Runs every test class; "test_views <class> [function...]" runs one class.
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     viewtests::prepareModel();
-    int failures = 0;
-    failures += runChannelTests(argc, argv);
-    failures += runDelayTests(argc, argv);
-    failures += runMixerTests(argc, argv);
-    return failures == 0 ? 0 : 1;
+    return kemrtest::runSuites(argc, argv, {
+        {"ChannelWindowsTest", runChannelTests},
+        {"DelayTest", runDelayTests},
+        {"MixerTest", runMixerTests},
+    });
 }
