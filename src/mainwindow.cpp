@@ -419,74 +419,10 @@ void MainWindow::initData()
     ui->toolButton_Bridge->show();
     ui->widget_EQ_View->setMaxFreq(40000);
 
-    OutputCount = 20;
+    AllData::resetDeviceData();
     for (int ch = 0; ch < OutputCount; ++ch) {
         getCHnumWidObj(ch)->show();
         getButton_EqCurve_Obj(ch)->show();
-    }
-
-    for (auto &record : ChannelData) {
-        record.level = 0;
-        record.syncMax = 600;
-        record.syncMin = 0;
-        record.mute = 0;
-        record.phase = 0;
-        record.delay = 20000;
-        record.sync = 0;
-        record.delaySync = 0;
-        record.channelType = 0;
-        for (auto &level : record.mix)
-            level = 0;
-        EqData &eq = record.eq;
-        eq.hpfFreq = 20;
-        eq.lpfFreq = 20000;
-        eq.hpfSlope = 2;
-        eq.lpfSlope = 2;
-        eq.hpfType = 2;
-        eq.lpfType = 2;
-        eq.bypass = 0;
-        for (int b = 0; b < BandCount; ++b) {
-            eq.gain[b] = 120;
-            eq.savedGain[b] = 120;
-            eq.qIndex[b] = 60;
-            eq.freq[b] = ThirdOctaveFreqs[b];
-            eq.bandType[b] = 0;
-        }
-        eq.bandCount = BandCount;
-        record.curveShown = 0;
-        record.recoverState = 2;
-        record.eqMode = 0;
-    }
-
-    InputVolumes.highLevel = 50;
-    InputVolumes.lowLevel = 50;
-    InputVolumes.player = 50;
-    InputVolumes.bluetooth = 50;
-    InputVolumes.optical = 50;
-    InputVolumes.coaxial = 50;
-    for (auto &code : SensitivityCodes)
-        code = 118;
-    GateLevel = 60;
-    SavedGateLevel = 60;
-    DBassOn = 0;
-    SourceRatio = 0;
-    BridgeMode = 0;
-    LinkMode = 0;
-    AmpMode = 1;
-    ReverseVolume = 0;
-    VocalEnhancement = 0;
-    BootSource = 5;
-    PowerOnDelay = 0;
-    PowerOffDelay = 0;
-    PowerSavingTime = 10;
-    SavedPowerSavingTime = 10;
-    for (int ch = 0; ch < OutputCount; ++ch)
-        PhaseAngle[ch] = 0;
-    for (int row = 0; row < 2; ++row) {
-        for (auto &key : SteerKeys[row]) {
-            key.keyCode = 0xFFFF;
-            key.keyFunction = -1;
-        }
     }
 
     for (int ch = 0; ch < StripCount; ++ch)
