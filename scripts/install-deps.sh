@@ -7,7 +7,7 @@ pkgs=(
   libhidapi-dev libudev-dev
   fonts-wqy-microhei
   clang libclang-rt-14-dev libbenchmark-dev
-  xvfb xauth locales
+  xvfb xauth locales python3
 )
 missing=()
 for p in "${pkgs[@]}"; do
