@@ -323,6 +323,7 @@ MainWindow::MainWindow(QWidget *parent)
     progressTimer = new QTimer(this);
     heartTimer = new QTimer(this);
     rebootTimer = new QTimer(this);
+    initLink();
 
     connect(ui->verticalSlider_Vol, &CS_Slider::sigPressValue, this, &MainWindow::onMousePressValue);
     connect(ui->verticalSlider_Vol, &CS_Slider::sigReleaseValue, this,
@@ -1605,35 +1606,7 @@ void MainWindow::SenderUpData(int RID, int SID, int num1, int num2, int num3, in
         emit CommunicationWrite(AllData::replyKey(RID), frame);
 }
 
-// 12. Device replies and connection codes.
-void MainWindow::CommunicationData(QByteArray buf)
-{
-    if (buf.isEmpty())
-        return;
-    // Replies update the model once the reply dispatch is in place; until then they are logged.
-    if (quint8(buf.at(0)) != 0x41)
-        DLOG << "reply" << buf.toHex();
-}
-
-void MainWindow::CommunicationAllData(QByteArray buf)
-{
-    QByteArray stream = buf;
-    for (;;) {
-        const QByteArray record = AllData::takeBulkRecord(stream);
-        if (record.isEmpty())
-            break;
-        CommunicationData(record);
-    }
-}
-
-void MainWindow::CommunicationCheckout(int Checkout)
-{
-    // The connection lifecycle answers these codes; the start-up attempt stays silent.
-    DLOG << "connection code" << Checkout;
-    if (Checkout < 0)
-        autoConnectPending = false;
-    setTextUI();
-}
+// 12. Device replies and connection codes: mainwindow_link.cpp.
 
 // 13. Slots bound by name. Those without a body here get theirs with the editing they belong to.
 void MainWindow::on_toolButton_PEQ_Reset_clicked() {}
@@ -1646,12 +1619,6 @@ void MainWindow::on_toolButton_Link_clicked() {}
 void MainWindow::on_pushButton_Mode_clicked() {}
 void MainWindow::on_toolButton_Load_clicked() {}
 void MainWindow::on_toolButton_Save_clicked() {}
-
-void MainWindow::on_toolButton_Connect_clicked()
-{
-    if (!CommunicationThread::isConnected)
-        emit CommunicationStart(protocol::UsbVendorId, protocol::UsbProductId);
-}
 
 void MainWindow::on_pushButton_Min_clicked()
 {

@@ -133,6 +133,10 @@ public slots:
     void CommunicationData(QByteArray buf);
     void CommunicationAllData(QByteArray buf);
     void CommunicationCheckout(int Checkout);
+    void timeDetectionConnStatus();
+    void timeHeart();
+    void timeProgress();
+    void onUsbDeviceChange(bool arrived, const QString &vendorText, const QString &productText);
 
     // Bound by name to the form's widgets.
     void on_lineEdit_H_Vol_editingFinished();
@@ -161,7 +165,29 @@ public slots:
     void on_toolButton_Load_clicked();
     void on_toolButton_Save_clicked();
 
+    void execWaitDialog(const QString &text);
+    void setConnectState(bool connected);
+    void hideDialogs();
+    int loadRetryCount() const { return loadRetries; }
+    int progressPercent() const { return progressValue; }
+    bool isAutoConnectPending() const { return autoConnectPending; }
+
+protected:
+    bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
+
 private:
+    void initLink();
+    void registerUsbNotify();
+    void clearTransfers();
+    void replyIdentify(const QByteArray &buf);
+    void replyLoadEnd(const QByteArray &buf);
+    void replyChannel(const QByteArray &buf);
+    void replyMixer(const QByteArray &buf);
+    void replyVersions(const QByteArray &buf);
+    void replyOptions(const QByteArray &buf);
+    void replyProgress(const QByteArray &buf);
+    void replySteer(const QByteArray &buf);
+    void finishLoad(bool afterPhases);
     void initConnect();
     void initCommunication();
     void SetStyleCH(int ch, bool selected);

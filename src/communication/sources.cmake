@@ -14,4 +14,6 @@ target_sources(kemr406t PRIVATE
   communication/framefilter.cpp
   communication/communicationthread.h
   communication/communicationthread.cpp
+  communication/usbdevicemonitor.h
+  communication/usbdevicemonitor.cpp
 )
