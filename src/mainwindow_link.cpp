@@ -624,8 +624,10 @@ void MainWindow::replyChannel(const QByteArray &buf)
             SendFlagKeeper keeper(this);
             rec.level = n / 10;
             sendEnabled = false;
-            if (at(buf, 0) == protocol::GroupOutputAlt && !volumeSliderHeld)
+            if (at(buf, 0) == protocol::GroupOutputAlt && !volumeSliderHeld) {
+                ui->verticalSlider_Vol->setValue(rec.level);
                 showMasterVolume(rec.level);
+            }
         }
     }
     if (present(buf, 4) && present(buf, 5))
@@ -705,6 +707,8 @@ void MainWindow::replyMixer(const QByteArray &buf)
 
 void MainWindow::replyVersions(const QByteArray &buf)
 {
+    if (!fits(buf, 12, "versions"))
+        return;
     DeviceVersion = localText(buf, 4, 4);
     McuVersion = localText(buf, 8, 4);
     if (aboutWindows && aboutWindows->isVisible())
@@ -885,7 +889,6 @@ void MainWindow::finishLoad(bool afterPhases)
     for (int i = 0; i < qBound(0, OutputCount, OutputMax); ++i)
         ui->widget_EQ_View->setCurrentEq(&ChannelData[i].eq, BandCount, i);
     init(currentOutput);
-    onOutPut();
     AllData::waitMs(300);
     hideDialogs();
     setConnectState(true);

@@ -13,6 +13,11 @@ struct DeviceState
 {
     QString deviceVersion = QStringLiteral("D100");
     QString mcuVersion = QStringLiteral("M100");
+    int modelIndex = 2;
+    QString modelName = QStringLiteral("EMU-406T");
+    // Load answers: all in one bulk frame, or phases that come in short this many rounds.
+    bool bulkLoad = false;
+    int shortRounds[3] = {0, 0, 0};
     QMap<QByteArray, QByteArray> records;
 
     // Merges every field the command sets (0xFF: not set) into its record.

@@ -1,6 +1,7 @@
 #include "replybuilder.h"
 
 #include "frames.h"
+#include "loadreplies.h"
 #include "protocol.h"
 
 namespace emulator {
@@ -22,6 +23,7 @@ QList<QByteArray> deviceInfo(const QByteArray &, DeviceState &state)
 ReplyBuilder::ReplyBuilder()
 {
     set(protocol::GroupHeartbeat, deviceInfo);
+    set(protocol::GroupLoad, loadReplies);
 }
 
 void ReplyBuilder::set(int group, Builder builder)

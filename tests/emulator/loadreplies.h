@@ -1,0 +1,20 @@
+#pragma once
+
+#include "devicestate.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace emulator {
+
+// The device's start state: what a load reports for a record nobody has set.
+// Recognisable values, none of them the program's defaults.
+QByteArray startChannelRecord(int record);          // 0x01 reply, record 0..19, 20 master
+QByteArray startMixRecord(int form, int output);     // 0x10 reply, form 0x00 or 0x01
+QByteArray startSourceRecord();                       // 0x10 F1 reply
+QByteArray startBandRecord(int output, int band);     // 0x20 reply, one band
+
+// Answers to the load group 0xF0: identify, channel, mixer and equaliser data.
+QList<QByteArray> loadReplies(const QByteArray &payload, DeviceState &state);
+
+} // namespace emulator
