@@ -89,6 +89,7 @@ private slots:
     void startupLoad();
     void editsReachDevice();
     void replyRulings();
+    void replyGroups();
     void badReplies_data();
     void badReplies();
     void unplugged();
@@ -280,6 +281,56 @@ void TestConnection::replyRulings()
     window->CommunicationData(bytes("0108ffffffffffffffffffffffffff7f"));
     QCOMPARE(int(ChannelData[8].mute), 1);
     QCOMPARE(int(ChannelData[8].channelType), 5);
+}
+
+void TestConnection::replyGroups()
+{
+    // Each group through the emulator and the worker.
+    DeviceEmulator &device = DeviceEmulator::instance();
+    auto send = [&device](const char *hex) {
+        device.sendFrame(emulator::replyFrame(QByteArray::fromHex(hex)));
+    };
+    send("1604" "03" "01" "0123");
+    QTRY_COMPARE(int(PhaseAngle[4]), 0x123);
+    QCOMPARE(int(ChannelData[4].delaySync), 3);
+    QCOMPARE(int(ChannelData[4].sync), 1);
+    send("200657" "03e8" "07d0" "64" "0fa0" "0194" "8c");
+    QTRY_COMPARE(int(ChannelData[6].eq.gain[15]), 0x8c);
+    QCOMPARE(int(ChannelData[6].eq.freq[14]), 1000);
+    QCOMPARE(int(ChannelData[6].eq.gain[14]), 100);
+    QCOMPARE(int(ChannelData[6].eq.qIndex[15]), 295);
+    send("210605" "03");
+    QTRY_COMPARE(int(ChannelData[6].eq.bandType[5]), 3);
+    send("4406" "01" "01");
+    QTRY_COMPARE(ChannelData[6].eqMode, 1);
+    QCOMPARE(ChannelData[6].recoverState, 1);
+    send("42ff" "ffff" "01" "50" "01" "00" "03" "ff" "ff" "01");
+    QTRY_COMPARE(GateLevel, 0x50);
+    QCOMPARE(LinkMode, 1);
+    QCOMPARE(SourceRatio, 3);
+    QCOMPARE(BridgeMode, 1);
+    send("43" "02" "05" "06" "0102" "03" "04");
+    QTRY_COMPARE(PowerSavingTime, 0x102);
+    QCOMPARE(ReverseVolume, 2);
+    QCOMPARE(BootSource, 6);
+    QCOMPARE(PowerOffDelay, 4);
+    send("4502" "5365743300");
+    QTRY_COMPARE(PresetNames[2], QStringLiteral("Set3"));
+    QByteArray passwords = bytes("c0");
+    for (int i = 0; i < ScenePasswordCount; ++i)
+        passwords += i == 1 ? bytes("3132ff343536") : QByteArray("12345") + char('0' + i);
+    passwords += QByteArray(8, '\0');
+    device.sendFrame(emulator::replyFrame(passwords));
+    QTRY_COMPARE(ScenePasswords[6], QStringLiteral("123456"));
+    QVERIFY(ScenePasswords[1].isEmpty());
+    send("e1ff" "02" "0123" "05" "01");
+    QTRY_COMPARE(int(SteerKeys[1][5].keyCode), 0x123);
+    QCOMPARE(SteerKeys[1][5].keyFunction, 2);
+    ScenePasswords[6].clear();
+    // The role reset of reply 0x42.
+    window->CommunicationData(bytes("42ffffffffffffffff01ffff"));
+    QCOMPARE(int(ChannelData[0].channelType), 6);
+    QCOMPARE(int(ChannelData[19].channelType), 35);
 }
 
 void TestConnection::badReplies_data()
