@@ -36,20 +36,10 @@ const int MixerPhase = 1;
 const int EqualiserPhase = 2;
 const int NoPreset = 40;
 
-QString pickText(const char *simplified, const char *traditional, const char *english)
-{
-    switch (LanguageIndex) {
-    case 0: return QString::fromUtf8(simplified);
-    case 1: return QString::fromUtf8(traditional);
-    case 2: return QString::fromUtf8(english);
-    default: return QString();
-    }
-}
-
 QString loadText()
 {
-    return pickText("加载设备数据中，请稍等。", "加載設備數據中，請稍等。",
-                    "Please wait while loading the device data.");
+    return AllData::byLanguage("加载设备数据中，请稍等。", "加載設備數據中，請稍等。",
+                               "Please wait while loading the device data.");
 }
 
 quint8 at(const QByteArray &buf, int pos)
@@ -367,27 +357,27 @@ void MainWindow::CommunicationCheckout(int Checkout)
     DLOG << "MainWindow::CommunicationCheckout>>>>" << Checkout;
     QString text;
     switch (Checkout) {
-    case -2: text = pickText("设备已断开!", "設備已斷開!", "The device is disconnected!"); break;
+    case -2: text = AllData::byLanguage("设备已断开!", "設備已斷開!", "The device is disconnected!"); break;
     case -3:
-        text = pickText("设备未响应,请检查相应的接口!", "設備未響應,請檢查相應的接口!",
-                        "The device is not responding,\nPlease check the corresponding interface!");
+        text = AllData::byLanguage("设备未响应,请检查相应的接口!", "設備未響應,請檢查相應的接口!",
+                                   "The device is not responding,\nPlease check the corresponding interface!");
         break;
     case -4:
     case -7:
-        text = pickText("USB连接超时,请检查你的USB连接!", "USB連接超時,請檢查你的USB連接!",
-                        "USB Connection timeout,\nPlease check your USB connection!");
+        text = AllData::byLanguage("USB连接超时,请检查你的USB连接!", "USB連接超時,請檢查你的USB連接!",
+                                   "USB Connection timeout,\nPlease check your USB connection!");
         break;
     case -5:
     case -8:
-        text = pickText("网络连接超时,请检查你的网络连接!", "網絡連接超時,請檢查你的網絡連接!",
-                        "Network Connection timeout,\nPlease check your network connection!");
+        text = AllData::byLanguage("网络连接超时,请检查你的网络连接!", "網絡連接超時,請檢查你的網絡連接!",
+                                   "Network Connection timeout,\nPlease check your network connection!");
         break;
     case -6:
     case -9:
-        text = pickText("串口连接超时,请检查你的串口连接!", "串口連接超時,請檢查你的串口連接!",
-                        "Port Connection timeout,\nPlease check your Port connection!");
+        text = AllData::byLanguage("串口连接超时,请检查你的串口连接!", "串口連接超時,請檢查你的串口連接!",
+                                   "Port Connection timeout,\nPlease check your Port connection!");
         break;
-    case -10: text = pickText("数据错误!", "數據錯誤!", "Data error!"); break;
+    case -10: text = AllData::byLanguage("数据错误!", "數據錯誤!", "Data error!"); break;
     default: break;
     }
 
@@ -465,8 +455,8 @@ void MainWindow::timeHeart()
 
 void MainWindow::setConnectState(bool connected)
 {
-    const QString text = connected ? pickText("已连接", "已連接", "Connected")
-                                   : pickText("未连接", "未連接", "Not Connect");
+    const QString text = connected ? AllData::byLanguage("已连接", "已連接", "Connected")
+                                   : AllData::byLanguage("未连接", "未連接", "Not Connect");
     if (connected) {
         ui->toolButton_Connect->setStyleSheet(
             QStringLiteral("QToolButton{background-color: rgb(66, 196, 35);}"));

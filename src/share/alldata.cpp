@@ -130,7 +130,9 @@ int firstStepAtLeast(int value)
     return int(std::lower_bound(v.begin(), v.end(), value) - v.begin());
 }
 
-QString byLanguage(const char *zhCN, const char *zhTW, const char *en)
+} // namespace
+
+QString AllData::byLanguage(const char *zhCN, const char *zhTW, const char *en)
 {
     switch (LanguageIndex) {
     case Language::SimplifiedChinese:
@@ -143,8 +145,6 @@ QString byLanguage(const char *zhCN, const char *zhTW, const char *en)
         return QString();
     }
 }
-
-} // namespace
 
 const std::array<QString, QTableSize> QTable = buildQTable();
 const std::array<QString, DelayFractionCount> DelayFractionTable = buildDelayFractions();

@@ -288,6 +288,8 @@ public:
     static int scaleValue(int a, int b, int c);
     static int clampLevel(int level);
     static QString offWord();
+    // The text of the current LanguageIndex among the three (UTF-8) texts.
+    static QString byLanguage(const char *zhCN, const char *zhTW, const char *en);
     static QString roleName(int channelType);
 
     // Name tables and settings files.
