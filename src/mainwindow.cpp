@@ -1591,15 +1591,7 @@ void MainWindow::SenderUpData(int RID, int SID, int num1, int num2, int num3, in
         if (value != -1)
             payload.append(char(value & 0xFF));
     }
-    QByteArray frame;
-    frame.append(char(protocol::CommandHead0));
-    frame.append(char(protocol::CommandHead1));
-    frame.append(char(payload.size()));
-    frame.append(payload);
-    int sum = payload.size();
-    for (char byte : payload)
-        sum += quint8(byte);
-    frame.append(char(sum & 0xFF));
+    const QByteArray frame = AllData::commandFrame(payload);
     if (RID == 255)
         emit CommunicationWriteIO(frame);
     else
@@ -1639,6 +1631,19 @@ void MainWindow::on_pushButton_Close_clicked()
 }
 
 // 14. Lookups by index.
+namespace {
+// Entry n of a widget table; a bad index is logged with who asked and gives null.
+template <typename W, std::size_t N>
+W *pickWidget(W *const (&widgets)[N], int n, const char *who)
+{
+    if (n < 0 || n >= int(N)) {
+        DLOG << who << n;
+        return nullptr;
+    }
+    return widgets[n];
+}
+} // namespace
+
 ChannelWindows *MainWindow::getCHnumWidObj(int n) const
 {
     ChannelWindows *const strips[StripCount] = {
@@ -1646,11 +1651,7 @@ ChannelWindows *MainWindow::getCHnumWidObj(int n) const
         ui->widget_CH6,  ui->widget_CH7,  ui->widget_CH8,  ui->widget_CH9,  ui->widget_CH10,
         ui->widget_CH11, ui->widget_CH12, ui->widget_CH13, ui->widget_CH14, ui->widget_CH15,
         ui->widget_CH16, ui->widget_CH17, ui->widget_CH18, ui->widget_CH19, ui->widget_CH20};
-    if (n < 0 || n >= StripCount) {
-        DLOG << "MainWindow::getCHnumWidObj Error:" << n;
-        return nullptr;
-    }
-    return strips[n];
+    return pickWidget(strips, n, "MainWindow::getCHnumWidObj Error:");
 }
 
 QToolButton *MainWindow::getButton_EqCurve_Obj(int n) const
@@ -1660,81 +1661,50 @@ QToolButton *MainWindow::getButton_EqCurve_Obj(int n) const
         ui->TB_Curve_6,  ui->TB_Curve_7,  ui->TB_Curve_8,  ui->TB_Curve_9,  ui->TB_Curve_10,
         ui->TB_Curve_11, ui->TB_Curve_12, ui->TB_Curve_13, ui->TB_Curve_14, ui->TB_Curve_15,
         ui->TB_Curve_16, ui->TB_Curve_17, ui->TB_Curve_18, ui->TB_Curve_19, ui->TB_Curve_20};
-    if (n < 0 || n >= StripCount) {
-        DLOG << "MainWindow::getButton_EqCurve_Obj Error:" << n;
-        return nullptr;
-    }
-    return buttons[n];
+    return pickWidget(buttons, n, "MainWindow::getButton_EqCurve_Obj Error:");
 }
+
 
 DLineEdit *MainWindow::getEdit_F_Obj(int n) const
 {
     DLineEdit *const widgets[BandCount] = {BAND_MEMBERS(lineEdit_Freq)};
-    if (n < 0 || n >= BandCount) {
-        DLOG << "MainWindow::getEdit_F_Obj Error:" << n;
-        return nullptr;
-    }
-    return widgets[n];
+    return pickWidget(widgets, n, "MainWindow::getEdit_F_Obj Error:");
 }
 
 DLineEdit *MainWindow::getEdit_G_Obj(int n) const
 {
     DLineEdit *const widgets[BandCount] = {BAND_MEMBERS(lineEdit_Gain)};
-    if (n < 0 || n >= BandCount) {
-        DLOG << "MainWindow::getEdit_G_Obj Error:" << n;
-        return nullptr;
-    }
-    return widgets[n];
+    return pickWidget(widgets, n, "MainWindow::getEdit_G_Obj Error:");
 }
 
 DLineEdit *MainWindow::getEdit_Q_Obj(int n) const
 {
     DLineEdit *const widgets[BandCount] = {BAND_MEMBERS(lineEdit_Q)};
-    if (n < 0 || n >= BandCount) {
-        DLOG << "MainWindow::getEdit_Q_Obj Error:" << n;
-        return nullptr;
-    }
-    return widgets[n];
+    return pickWidget(widgets, n, "MainWindow::getEdit_Q_Obj Error:");
 }
 
 CS_Slider *MainWindow::getQSliderObj(int n) const
 {
     CS_Slider *const widgets[BandCount] = {BAND_MEMBERS(verticalSlider_DB)};
-    if (n < 0 || n >= BandCount) {
-        DLOG << "MainWindow::getQSliderObj Error:" << n;
-        return nullptr;
-    }
-    return widgets[n];
+    return pickWidget(widgets, n, "MainWindow::getQSliderObj Error:");
 }
 
 QWidget *MainWindow::getEQnumWidObj(int n) const
 {
     QWidget *const widgets[BandCount] = {BAND_MEMBERS(widget_num_)};
-    if (n < 0 || n >= BandCount) {
-        DLOG << "MainWindow::getEQnumWidObj Error:" << n;
-        return nullptr;
-    }
-    return widgets[n];
+    return pickWidget(widgets, n, "MainWindow::getEQnumWidObj Error:");
 }
 
 QCheckBox *MainWindow::getCheckBox_Obj(int n) const
 {
     QCheckBox *const widgets[BandCount] = {BAND_MEMBERS(checkBox_num_)};
-    if (n < 0 || n >= BandCount) {
-        DLOG << "MainWindow::getCheckBox_Obj Error:" << n;
-        return nullptr;
-    }
-    return widgets[n];
+    return pickWidget(widgets, n, "MainWindow::getCheckBox_Obj Error:");
 }
 
 DComboBox *MainWindow::getBox_T_Obj(int n) const
 {
     DComboBox *const widgets[BandCount] = {BAND_MEMBERS(comboBox_Type_)};
-    if (n < 0 || n >= BandCount) {
-        DLOG << "MainWindow::getBox_T_Obj Error:" << n;
-        return nullptr;
-    }
-    return widgets[n];
+    return pickWidget(widgets, n, "MainWindow::getBox_T_Obj Error:");
 }
 
 #undef BAND_MEMBERS

@@ -257,6 +257,8 @@ public:
     // Frames.
     static QByteArray buildCommandFrame(int SID, int CTL = -1, int CH = -1, int num1 = 255,
                                         int num2 = 255, int num3 = 255);
+    // Head, length, payload and checksum of a command frame around a payload.
+    static QByteArray commandFrame(const QByteArray &payload);
     static QByteArray replyKey(int RID);
     static QByteArray takeBulkRecord(QByteArray &stream);
     static QByteArray maskedHex(const QByteArray &bytes);

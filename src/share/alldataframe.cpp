@@ -466,14 +466,19 @@ QByteArray AllData::buildCommandFrame(int SID, int CTL, int CH, int num1, int nu
         DLOG << "命令索引越界" << SID << CTL << CH << num1 << num2;
         return QByteArray();
     }
+    return commandFrame(p.bytes);
+}
+
+QByteArray AllData::commandFrame(const QByteArray &payload)
+{
     QByteArray frame;
     frame.append(char(CommandHead0));
     frame.append(char(CommandHead1));
-    const quint8 len = quint8(p.bytes.size());
+    const quint8 len = quint8(payload.size());
     frame.append(char(len));
-    frame.append(p.bytes);
+    frame.append(payload);
     quint8 sum = len;
-    for (char c : p.bytes)
+    for (char c : payload)
         sum = quint8(sum + quint8(c));
     frame.append(char(sum));
     return frame;
