@@ -8,22 +8,6 @@
 
 #include <memory>
 
-namespace {
-
-// The language of the last run; 0 when the file, the key or a number is missing.
-int readLanguageSetting()
-{
-    QString text;
-    if (!AllData::readIni(QString::fromLatin1(LanguageIniFile), QString::fromLatin1(LanguageIniKey),
-                          text))
-        return 0;
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? value : 0;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
@@ -42,7 +26,7 @@ int main(int argc, char *argv[])
         qRegisterMetaType<communication::ComData>("SendPack");
         qRegisterMetaType<communication::ComData>("CommunicationType");
 
-        LanguageIndex = readLanguageSetting();
+        LanguageIndex = AllData::readLanguage();
         AllData::loadNameTables();
         AllData::initPhaseTable();
 
