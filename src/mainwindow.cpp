@@ -1664,7 +1664,6 @@ QToolButton *MainWindow::getButton_EqCurve_Obj(int n) const
     return pickWidget(buttons, n, "MainWindow::getButton_EqCurve_Obj Error:");
 }
 
-
 DLineEdit *MainWindow::getEdit_F_Obj(int n) const
 {
     DLineEdit *const widgets[BandCount] = {BAND_MEMBERS(lineEdit_Freq)};

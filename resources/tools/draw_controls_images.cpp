@@ -5,6 +5,8 @@
 //
 // Not part of the program build: the PNG files it writes are committed.
 
+#include "imagefile.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -33,21 +35,6 @@ void drawTitleMark(QPainter &p, double w, double h)
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(243, 243, 243), w * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(wave);
-}
-
-bool save(const QString &dir, const QString &name, int w, int h, void (*draw)(QPainter &, double, double))
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        draw(p, w, h);
-    }
-    const QString path = QDir(dir).filePath(name);
-    const bool ok = image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG");
-    QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << '\n';
-    return ok;
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 //
 // Not part of the program build: the PNG files it writes are committed.
 
+#include "imagefile.h"
+
 #include <QColor>
 #include <QDir>
 #include <QGuiApplication>
@@ -24,23 +26,6 @@ const QColor Light(220, 220, 220);
 const QColor Accent(252, 67, 65);
 const QColor Panel(41, 44, 51);
 const QColor Grey(150, 150, 150);
-
-using Drawing = std::function<void(QPainter &, double w, double h)>;
-
-bool save(const QString &dir, const QString &name, int w, int h, const Drawing &draw)
-{
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        draw(p, w, h);
-    }
-    const QString path = QDir(dir).filePath(name);
-    const bool ok = image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG");
-    QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << path << '\n';
-    return ok;
-}
 
 QPen roundPen(const QColor &c, double width)
 {
