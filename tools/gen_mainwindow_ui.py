@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Writes src/mainwindow.ui, the Designer form of the main window.
+"""Writes src/mainwindow/mainwindow.ui, the Designer form of the main window.
 
 The 31 equaliser band columns, the 20 curve buttons and the 20 output strips
 are regular, so the whole form is generated here and the result is committed.
 
-    python3 tools/gen_mainwindow_ui.py            # rewrite src/mainwindow.ui
+    python3 tools/gen_mainwindow_ui.py            # rewrite src/mainwindow/mainwindow.ui
     python3 tools/gen_mainwindow_ui.py --check    # fail when the file is stale
     python3 tools/gen_mainwindow_ui.py --objects  # print object names and classes
 """
@@ -15,7 +15,7 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-UI_PATH = ROOT / "src" / "mainwindow.ui"
+UI_PATH = ROOT / "src" / "mainwindow" / "mainwindow.ui"
 
 FORM_FAMILY = "微软雅黑"
 IMAGE = ":/prefix/image/"

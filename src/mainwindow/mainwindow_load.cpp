@@ -1,0 +1,123 @@
+// The device data load: identify, the three phases and the finish.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "ctouchviewpeq.h"
+#include "mainwindowshared.h"
+#include "protocol.h"
+#include "waitdialog.h"
+
+#include <QTimer>
+
+using namespace mainwindow;
+
+void MainWindow::replyIdentify(const QByteArray &buf)
+{
+    if (!fits(buf, 2, "identify") || at(buf, 1) != ModelIndex)
+        return;
+    connWatchdogTimer->stop();
+    QByteArray name = buf.mid(5);
+    const int zero = name.indexOf('\0');
+    if (zero >= 0)
+        name.truncate(zero);
+    DeviceModelName = QString::fromUtf8(name);
+    AllData::waitMs(200);
+    SenderData(1, protocol::ReplyLoadEnd, protocol::GroupLoad, -1, -1, protocol::LoadChannels);
+}
+
+void MainWindow::replyLoadEnd(const QByteArray &buf)
+{
+    if (!fits(buf, 4, "end marker"))
+        return;
+    const QByteArray marker = buf.mid(1, 3);
+    if (marker == QByteArray::fromHex("01f100")) {
+        if (pendingReplies[ChannelPhase] != 0 && loadRetries <= 5) {
+            DLOG << "接收 通道 数据不完整，重新获取" << loadRetries;
+            ++loadRetries;
+            AllData::waitMs(100);
+            SenderData(1, protocol::ReplyLoadEnd, protocol::GroupLoad, -1, -1, protocol::LoadChannels);
+            return;
+        }
+        loadRetries = 0;
+        if (progressValue <= 10) {
+            progressTimer->start(10);
+            AllData::waitMs(100);
+            progressValue = 10;
+            progressTarget = 20;
+        }
+        progressTimer->start(100);
+        SenderData(2, protocol::ReplyLoadEnd, protocol::GroupLoad, -1, -1, protocol::LoadMixer);
+    } else if (marker == QByteArray::fromHex("02ffff")) {
+        if (pendingReplies[MixerPhase] != 0 && loadRetries <= 5) {
+            DLOG << "接收 混音 数据不完整，重新获取" << loadRetries;
+            ++loadRetries;
+            AllData::waitMs(100);
+            SenderData(2, protocol::ReplyLoadEnd, protocol::GroupLoad, -1, -1, protocol::LoadMixer);
+            return;
+        }
+        loadRetries = 0;
+        if (progressValue <= 20) {
+            progressTimer->start(10);
+            AllData::waitMs(100);
+            progressValue = 20;
+            progressTarget = 99;
+        }
+        progressTimer->start(100);
+        SenderData(3, protocol::GroupEqBand, protocol::GroupLoad, -1, -1, protocol::LoadEqualiser);
+    } else if (marker == QByteArray::fromHex("03f100")) {
+        if (pendingReplies[EqualiserPhase] != 0 && loadRetries <= 2) {
+            DLOG << "接收 均衡 数据不完整，重新获取" << loadRetries;
+            ++loadRetries;
+            AllData::waitMs(100);
+            SenderData(3, protocol::GroupEqBand, protocol::GroupLoad, -1, -1, protocol::LoadEqualiser);
+            return;
+        }
+        loadRetries = 0;
+        finishLoad(true);
+    }
+}
+
+void MainWindow::CommunicationAllData(QByteArray buf)
+{
+    progressTimer->start(10);
+    progressTarget = 99;
+    AllData::waitMs(1000);
+    QByteArray stream = buf;
+    for (;;) {
+        const QByteArray record = AllData::takeBulkRecord(stream);
+        if (record.isEmpty())
+            break;
+        CommunicationData(record);
+    }
+    finishLoad(false);
+}
+
+void MainWindow::finishLoad(bool afterPhases)
+{
+    // Steps F1 (after the phases) or the bulk path's own opening, then F2.
+    sendEnabled = false;
+    setMain_Sound(MainSource);
+    setMix_Sound(MixSource);
+    setEnabled(true);
+    if (afterPhases) {
+        progressTimer->start(10);
+        AllData::waitMs(1000);
+    } else {
+        AllData::waitMs(100);
+    }
+    sendEnabled = false;
+    if (waitDialog->isVisible()) {
+        progressValue = 100;
+        progressTarget = 100;
+    }
+    for (int i = 0; i < qBound(0, OutputCount, OutputMax); ++i)
+        ui->widget_EQ_View->setCurrentEq(&ChannelData[i].eq, BandCount, i);
+    init(currentOutput);
+    AllData::waitMs(300);
+    hideDialogs();
+    setConnectState(true);
+    connWatchdogTimer->stop();
+    heartTimer->start(HeartbeatMs);
+    sendEnabled = true;
+}

@@ -1,0 +1,12 @@
+// Device presets.
+
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "mainwindowshared.h"
+
+
+using namespace mainwindow;
+
+void MainWindow::on_toolButton_Load_clicked() {}
+void MainWindow::on_toolButton_Save_clicked() {}
