@@ -8,6 +8,7 @@ target_sources(kemr406t PRIVATE
 
 # Dialogs opened from the main window (minimal until their forms are built).
 target_sources(kemr406t PRIVATE
+  SHOW/dialogframe.h SHOW/dialogframe.cpp
   SHOW/aboutwindows.h SHOW/aboutwindows.cpp
   SHOW/encryptionwindows.h SHOW/encryptionwindows.cpp
   SHOW/gatewindows.h SHOW/gatewindows.cpp
