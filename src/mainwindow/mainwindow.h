@@ -95,12 +95,84 @@ public slots:
     void init(int CH);
     void initCH(int CH);
     void setTextUI();
+    void SelectLanguage();
+
+    // Menus and option commands (mainwindow_menus.cpp).
+    void selectReverse();
+    void selectEnhancement();
+    void selectPowerSource();
+    void selectDBass();
 
     void onSwitchWid(int CH);
     void onLinkData(int CTL, int CH);
     void onSwitchFocus_CH(int num, bool isSwitch);
     void onOutPut();
     void onOutPut(int TCH);
+
+    // Scene files (mainwindow_scenes.cpp).
+    void onCallPC();
+    void onSavePC();
+    void onCallLocal();
+    void onSaveLocal();
+    void openFile(QString Path, bool isType);
+
+    // Device presets (mainwindow_presets.cpp).
+    void onSaveMode(int num, QString name = QString());
+    void onLoadMode(int num);
+    void onDeleteMode(int num);
+
+    // Data lock, clear and factory reset (mainwindow_lock.cpp).
+    void onPassword(bool isEncryption);
+    void onClearData();
+    void onReset();
+
+    // Dialog openers (mainwindow_menus.cpp).
+    void onGate();
+    void onInputVolume();
+    void onSourceRatio();
+    void onOnOff();
+    void onPower();
+    void onEncryption();
+    void onSteerControl();
+    void onSensitivity();
+    void onUpdata();
+    void onAbout();
+    void onRemixed();
+    void onDelay();
+
+    // Languages (mainwindow_texts.cpp).
+    void onChinese_S();
+    void onChinese_T();
+    void onEnglish();
+
+    // Option commands (mainwindow_menus.cpp).
+    void onReverse_Mute();
+    void onReverse_OneFourth();
+    void onReverse_Third();
+    void onReverse_AHalf();
+    void onReverse_ThreeQuarter();
+    void onEnhancement_0();
+    void onEnhancement_1();
+    void onEnhancement_2();
+    void onEnhancement_3();
+    void onEnhancement_4();
+    void onEnhancement_5();
+    void onEnhancement_6();
+    void onEnhancement_7();
+    void onEnhancement_8();
+    void onEnhancement_9();
+    void onEnhancement_10();
+    void onDBass_ON();
+    void onDBass_OFF();
+    void onHighLevel();
+    void onLowLevel();
+    void onPlayer();
+    void onBluetooth();
+    void onOptical();
+    void onCoaxial();
+    void onOTG();
+    void onExternal();
+    void onOffSource();
 
     void setMain_Sound(int num);
     void setMix_Sound(int num);
@@ -124,6 +196,10 @@ public slots:
 
     void all_Switch_Curve_slot(int CH);
     void onEQDataChange(int num, int F, int Q, int G);
+    void onSelectChang(int num);
+
+    // Firmware update (mainwindow_firmware.cpp).
+    void onUpDate_Start();
 
     void SenderData(int DataType, int RID, int SID, int CTL = -1, int CH = -1,
                     int num1 = 255, int num2 = 255, int num3 = 255);
@@ -133,9 +209,12 @@ public slots:
     void CommunicationData(QByteArray buf);
     void CommunicationAllData(QByteArray buf);
     void CommunicationCheckout(int Checkout);
+    void onTimeoutFlash();
     void timeDetectionConnStatus();
     void timeHeart();
+    void timeCheckSerialPorts();
     void timeProgress();
+    void timeReboot();
     void onUsbDeviceChange(bool arrived, const QString &vendorText, const QString &productText);
 
     // Bound by name to the form's widgets.

@@ -321,3 +321,6 @@ void MainWindow::SenderUpData(int RID, int SID, int num1, int num2, int num3, in
     else
         emit CommunicationWrite(AllData::replyKey(RID), frame);
 }
+
+void MainWindow::onTimeoutFlash() {}
+void MainWindow::timeCheckSerialPorts() {}

@@ -111,3 +111,8 @@ void MainWindow::setTextUI()
         ui->toolButton_Connect->setText(AllData::byLanguage("未连接", "未連接", "Not Connect"));
     }
 }
+
+void MainWindow::SelectLanguage() {}
+void MainWindow::onChinese_S() {}
+void MainWindow::onChinese_T() {}
+void MainWindow::onEnglish() {}

@@ -13,5 +13,9 @@ target_sources(kemr406t PRIVATE
   mainwindow/mainwindow_master.cpp
   mainwindow/mainwindow_texts.cpp
   mainwindow/mainwindow_frame.cpp
+  mainwindow/mainwindow_menus.cpp
+  mainwindow/mainwindow_scenes.cpp
   mainwindow/mainwindow_presets.cpp
+  mainwindow/mainwindow_firmware.cpp
+  mainwindow/mainwindow_lock.cpp
 )
