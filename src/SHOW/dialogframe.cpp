@@ -39,6 +39,18 @@ void DialogFrame::setupFrame(TitleBar bar)
     design = size();
 }
 
+void DialogFrame::setTitleText(const QString &text)
+{
+    setWindowTitle(text);
+    if (auto *tip = findChild<QLabel *>(QStringLiteral("label_tip")))
+        tip->setText(text);
+}
+
+bool DialogFrame::knownLanguage()
+{
+    return LanguageIndex >= Language::SimplifiedChinese && LanguageIndex <= Language::English;
+}
+
 QFont DialogFrame::frameFont(int pixelSize)
 {
     QFont font(QStringLiteral("Microsoft YaHei"));

@@ -28,12 +28,16 @@ public:
     static int baseFontPixels(double factor);
     // A widget's height times the factor, truncated.
     static int heightFontPixels(const QWidget *widget, double factor);
+    // Whether LanguageIndex names one of the three languages; texts stay as they are otherwise.
+    static bool knownLanguage();
 
 protected:
     enum class TitleBar { Own, System, SystemWithMinimise };
 
     // After the form is set up: window flags, the title-bar filter, the logo and the design size.
     void setupFrame(TitleBar titleBar = TitleBar::Own);
+    // The window title and the title bar's text (label_tip).
+    void setTitleText(const QString &text);
     // The size showEvent fixes: the design size, scaled while the main window is maximised.
     virtual QSize targetSize() const;
     // The dialog's font rule, run at every showing after it is sized and centred.

@@ -9,16 +9,16 @@ target_sources(kemr406t PRIVATE
 # Dialogs opened from the main window (minimal until their forms are built).
 target_sources(kemr406t PRIVATE
   SHOW/dialogframe.h SHOW/dialogframe.cpp
-  SHOW/aboutwindows.h SHOW/aboutwindows.cpp
+  SHOW/aboutwindows.h SHOW/aboutwindows.cpp SHOW/aboutwindows.ui
   SHOW/encryptionwindows.h SHOW/encryptionwindows.cpp
-  SHOW/gatewindows.h SHOW/gatewindows.cpp
-  SHOW/inputvolumewindows.h SHOW/inputvolumewindows.cpp
-  SHOW/linkwindows.h SHOW/linkwindows.cpp
-  SHOW/onoffwindows.h SHOW/onoffwindows.cpp
-  SHOW/powerwindows.h SHOW/powerwindows.cpp
+  SHOW/gatewindows.h SHOW/gatewindows.cpp SHOW/gatewindows.ui
+  SHOW/inputvolumewindows.h SHOW/inputvolumewindows.cpp SHOW/inputvolumewindows.ui
+  SHOW/linkwindows.h SHOW/linkwindows.cpp SHOW/linkwindows.ui
+  SHOW/onoffwindows.h SHOW/onoffwindows.cpp SHOW/onoffwindows.ui
+  SHOW/powerwindows.h SHOW/powerwindows.cpp SHOW/powerwindows.ui
   SHOW/scenewindows.h SHOW/scenewindows.cpp
-  SHOW/sensitivitywindows.h SHOW/sensitivitywindows.cpp
-  SHOW/sourceratiowindows.h SHOW/sourceratiowindows.cpp
-  SHOW/steercontrolwindows.h SHOW/steercontrolwindows.cpp
+  SHOW/sensitivitywindows.h SHOW/sensitivitywindows.cpp SHOW/sensitivitywindows.ui
+  SHOW/sourceratiowindows.h SHOW/sourceratiowindows.cpp SHOW/sourceratiowindows.ui
+  SHOW/steercontrolwindows.h SHOW/steercontrolwindows.cpp SHOW/steercontrolwindows.ui
   SHOW/updatedialog.h SHOW/updatedialog.cpp
 )
