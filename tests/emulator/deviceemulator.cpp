@@ -118,6 +118,13 @@ void DeviceEmulator::queueReport(const QByteArray &report)
     inputReports.append(report);
 }
 
+void DeviceEmulator::act(const std::function<QList<QByteArray>(DeviceState &)> &change)
+{
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
+    for (const QByteArray &frame : change(deviceState))
+        queueFrame(frame);
+}
+
 QList<QByteArray> DeviceEmulator::receivedFrames() const
 {
     const std::lock_guard<std::recursive_mutex> lock(mutex);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
 #include <mutex>
 
 namespace emulator {
@@ -49,6 +50,9 @@ public:
     void sendFrame(const QByteArray &frame);
     // One input report exactly as given, faults aside.
     void queueReport(const QByteArray &report);
+    // The device acts on its own (a key pressed): change runs on the state under the
+    // lock and the frames it returns are sent.
+    void act(const std::function<QList<QByteArray>(DeviceState &)> &change);
 
     // Inspection
     QList<QByteArray> receivedFrames() const;   // valid command frames, in order

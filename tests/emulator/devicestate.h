@@ -1,5 +1,7 @@
 #pragma once
 
+#include "steerlearning.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -19,6 +21,7 @@ struct DeviceState
     bool bulkLoad = false;
     int shortRounds[3] = {0, 0, 0};
     QMap<QByteArray, QByteArray> records;
+    SteerLearning steer;
 
     // Merges every field the command sets (0xFF: not set) into its record.
     void apply(const QByteArray &payload);

@@ -2,6 +2,7 @@
 
 #include "alldata.h"
 #include "frames.h"
+#include "optionreplies.h"
 #include "protocol.h"
 
 namespace emulator {
@@ -9,18 +10,6 @@ namespace emulator {
 namespace {
 
 const int Outputs = 20;
-
-// The stored record of a key laid over the start record.
-QByteArray current(const DeviceState &state, const QByteArray &start, int targetSize)
-{
-    DeviceState merged;
-    merged.apply(start);
-    const QByteArray key = start.left(1 + targetSize);
-    const QByteArray stored = state.records.value(key);
-    if (!stored.isEmpty())
-        merged.apply(stored);
-    return merged.records.value(key);
-}
 
 // Many short frames in one stream, so they fill whole reports.
 QByteArray frames(const QList<QByteArray> &payloads)
@@ -71,6 +60,17 @@ int roundSize(DeviceState &state, int phase, int expected, int full)
 }
 
 } // namespace
+
+QByteArray current(const DeviceState &state, const QByteArray &start, int targetSize)
+{
+    DeviceState merged;
+    merged.apply(start);
+    const QByteArray key = start.left(1 + targetSize);
+    const QByteArray stored = state.records.value(key);
+    if (!stored.isEmpty())
+        merged.apply(stored);
+    return merged.records.value(key);
+}
 
 QByteArray startChannelRecord(int record)
 {
@@ -169,13 +169,14 @@ QList<QByteArray> loadReplies(const QByteArray &payload, DeviceState &state)
             QList<QByteArray> records = channelPayloads(state, 1000);
             records += mixerPayloads(state, 1000);
             records += bandPayloads(state, 1000);
+            records += optionPayloads(state);
             QByteArray bulk;
             for (const QByteArray &r : records)
                 bulk += QByteArray(protocol::BulkRecordMarker, protocol::BulkRecordMarkerSize) + r;
             return {bulkFrame(bulk)};
         }
         const int n = roundSize(state, 0, 17, Outputs + 1);
-        return {frames(channelPayloads(state, n) << QByteArray::fromHex("f001f100"))};
+        return {frames(channelPayloads(state, n) + optionPayloads(state) << QByteArray::fromHex("f001f100"))};
     }
     case protocol::LoadMixer: {
         const int n = roundSize(state, 1, 33, 1 + 2 * Outputs);

@@ -2,6 +2,7 @@
 
 #include "frames.h"
 #include "loadreplies.h"
+#include "optionreplies.h"
 #include "protocol.h"
 
 namespace emulator {
@@ -24,6 +25,7 @@ ReplyBuilder::ReplyBuilder()
 {
     set(protocol::GroupHeartbeat, deviceInfo);
     set(protocol::GroupLoad, loadReplies);
+    set(protocol::GroupSteerKeys, steerReplies);
 }
 
 void ReplyBuilder::set(int group, Builder builder)
