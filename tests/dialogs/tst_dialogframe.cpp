@@ -84,7 +84,10 @@ void TestFrame::sizeAndPlace()
     QFETCH(QSize, size);
     QFETCH(QPoint, place);
 
+    kemrtest::MessageCatcher log;
     AnyDialog any = makeDialog(name);
+    // Every slot bound by name found its widget.
+    QVERIFY(!log.hasWarning(QStringLiteral("No matching signal")));
     WindowMaximized = maximised;
     any.setTextUI();
     any.dialog->show();

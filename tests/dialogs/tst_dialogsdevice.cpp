@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cstring>
 #include <map>
 
 using communication::CommunicationThread;
@@ -334,6 +335,20 @@ void TestDevice::learningScript()
     QVERIFY(!dialog->isVisible());
     QTRY_COMPARE(device.state().steer.actions, (QList<int>{0x00, 0x00, 0x01, 0x01}));
     QCOMPARE(SteerKeys[0][1].functionIndex, int(SteerControlWindows::VolumeUp));
+
+    // Replies reach the hidden dialog too: learning on, then the key of the same reply.
+    window->CommunicationData(hex("e100" "02" "0800" "07" "00"));
+    QVERIFY(widget(dialog, "toolButton_Mute")->isEnabled());
+    QCOMPARE(int(SteerKeys[0][7].adcValue), 2048);
+    QCOMPARE(dialog->voltageLabel(0, SteerControlWindows::Mute)->text(), QStringLiteral("1.65V"));
+    // A slot or line out of range stores nothing but still passes the event.
+    dialog->setTextUI();
+    QVERIFY(!dialog->isSaveConfirmed());
+    const auto keys = SteerKeys;
+    window->CommunicationData(hex("e101" "02" "0800" "40" "00"));
+    window->CommunicationData(hex("e1ff" "02" "0800" "00" "04"));
+    QVERIFY(std::memcmp(&keys, &SteerKeys, sizeof keys) == 0);
+    QVERIFY(dialog->isSaveConfirmed());
 }
 
 int runDeviceTests(int argc, char **argv)

@@ -57,6 +57,8 @@ private slots:
     void conflicts();
     void voltageText_data();
     void voltageText();
+    void cornerLabels_data();
+    void cornerLabels();
     void learning();
     void reportedKeys();
     void keysKeptAfterEnter();
@@ -156,6 +158,44 @@ void TestSteer::voltageText()
 {
     QFETCH(int, level);
     QTEST(SteerControlWindows::voltageText(level), "text");
+}
+
+void TestSteer::cornerLabels_data()
+{
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("voltageWidth");
+    QTest::addColumn<int>("keyWidth");
+    QTest::addColumn<int>("iconSide");
+    QTest::newRow("normal") << false << 16 << 40 << 30 << 45;
+    QTest::newRow("maximised") << true << 22 << 55 << 40 << 65;
+}
+
+// Voltage labels in the top corners of a field, key labels in the bottom ones, 1 pixel in.
+void TestSteer::cornerLabels()
+{
+    QFETCH(bool, maximised);
+    QFETCH(int, height);
+    QFETCH(int, voltageWidth);
+    QFETCH(int, keyWidth);
+    QFETCH(int, iconSide);
+
+    WindowMaximized = maximised;
+    SteerControlWindows dialog;
+    dialog.setTextUI();
+    dialog.show();
+    for (int f = 0; f < SteerControlWindows::FunctionCount; ++f) {
+        const QWidget *field = widget(&dialog, QString::fromLatin1(ContainerNames[f]));
+        const int w = field->width();
+        const int bottom = field->height() - height - 1;
+        QCOMPARE(dialog.voltageLabel(0, f)->geometry(), QRect(1, 1, voltageWidth, height));
+        QCOMPARE(dialog.keyLabel(0, f)->geometry(), QRect(1, bottom, keyWidth, height));
+        QCOMPARE(dialog.voltageLabel(1, f)->geometry(), QRect(w - voltageWidth - 1, 1, voltageWidth, height));
+        QCOMPARE(dialog.keyLabel(1, f)->geometry(), QRect(w - keyWidth - 1, bottom, keyWidth, height));
+        QCOMPARE(dialog.voltageLabel(1, f)->parentWidget(), field);
+    }
+    QCOMPARE(static_cast<QToolButton *>(widget(&dialog, QStringLiteral("toolButton_Next")))->iconSize(),
+             QSize(iconSide, iconSide));
 }
 
 // The buttons in the three display states and what each sends.
