@@ -81,26 +81,29 @@ bool DialogFrame::startsDrag(const QMouseEvent *) const
 
 bool DialogFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == titleBar) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            if (startsDrag(mouse)) {
-                dragFlag = true;
-                pressPoint = QPoint(qRound(mouse->localPos().x()), qRound(mouse->localPos().y()));
-            }
-            break;
-        case QEvent::MouseButtonRelease:
-            dragFlag = false;
-            break;
-        case QEvent::MouseMove:
-            if (dragFlag)
-                move(qRound(mouse->screenPos().x()) - pressPoint.x(),
-                     qRound(mouse->screenPos().y()) - pressPoint.y());
-            break;
-        default:
-            break;
+    if (watched != titleBar)
+        return false;
+    // Only the three mouse events are mouse events: the title bar sees every other kind too.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (startsDrag(mouse)) {
+            dragFlag = true;
+            pressPoint = QPoint(qRound(mouse->localPos().x()), qRound(mouse->localPos().y()));
         }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        dragFlag = false;
+        break;
+    case QEvent::MouseMove:
+        if (dragFlag) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            move(qRound(mouse->screenPos().x()) - pressPoint.x(), qRound(mouse->screenPos().y()) - pressPoint.y());
+        }
+        break;
+    default:
+        break;
     }
     return false;
 }
