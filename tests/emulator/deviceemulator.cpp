@@ -172,6 +172,9 @@ DeviceState DeviceEmulator::state() const
     const std::lock_guard<std::recursive_mutex> lock(mutex);
     DeviceState copy = deviceState;
     copy.records.detach();
+    copy.steer.keys.detach();
+    copy.steer.saved.detach();
+    copy.steer.actions.detach();
     return copy;
 }
 

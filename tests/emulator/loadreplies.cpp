@@ -11,6 +11,21 @@ namespace {
 
 const int Outputs = 20;
 
+} // namespace
+
+QByteArray current(const DeviceState &state, const QByteArray &start, int targetSize)
+{
+    DeviceState merged;
+    merged.apply(start);
+    const QByteArray key = start.left(1 + targetSize);
+    const QByteArray stored = state.records.value(key);
+    if (!stored.isEmpty())
+        merged.apply(stored);
+    return merged.records.value(key);
+}
+
+namespace {
+
 // Many short frames in one stream, so they fill whole reports.
 QByteArray frames(const QList<QByteArray> &payloads)
 {
@@ -60,17 +75,6 @@ int roundSize(DeviceState &state, int phase, int expected, int full)
 }
 
 } // namespace
-
-QByteArray current(const DeviceState &state, const QByteArray &start, int targetSize)
-{
-    DeviceState merged;
-    merged.apply(start);
-    const QByteArray key = start.left(1 + targetSize);
-    const QByteArray stored = state.records.value(key);
-    if (!stored.isEmpty())
-        merged.apply(stored);
-    return merged.records.value(key);
-}
 
 QByteArray startChannelRecord(int record)
 {

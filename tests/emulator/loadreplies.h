@@ -14,7 +14,7 @@ QByteArray startMixRecord(int form, int output);     // 0x10 reply, form 0x00 or
 QByteArray startSourceRecord();                       // 0x10 F1 reply
 QByteArray startBandRecord(int output, int band);     // 0x20 reply, one band
 
-// The stored record of start's key (group and targetSize bytes) laid over start.
+// The stored record of start's key (group and targetSize bytes) laid over the start record.
 QByteArray current(const DeviceState &state, const QByteArray &start, int targetSize);
 
 // Answers to the load group 0xF0: identify, channel, mixer and equaliser data.
