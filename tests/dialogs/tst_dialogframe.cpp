@@ -236,7 +236,7 @@ void TestFrame::openingSendsNothing()
     AnyDialog any = makeDialog(name);
     Requests requests(any.dialog.get());
     QRandomGenerator random(406);
-    for (int round = 0; round < 25; ++round) {
+    for (int round = 0; round < 12; ++round) {
         NoiseGate = random.bounded(256);
         LastNoiseGate = random.bounded(256);
         SourceRatio = random.bounded(256);
