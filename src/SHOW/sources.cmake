@@ -22,3 +22,9 @@ target_sources(kemr406t PRIVATE
   SHOW/steercontrolwindows.h SHOW/steercontrolwindows.cpp SHOW/steercontrolwindows.ui
   SHOW/updatedialog.h SHOW/updatedialog.cpp
 )
+
+# Dialogs that nothing in the program opens.
+target_sources(kemr406t PRIVATE
+  SHOW/advancedwindows.h SHOW/advancedwindows.cpp SHOW/advancedwindows.ui
+  SHOW/loginwindows.h SHOW/loginwindows.cpp SHOW/loginwindows.ui
+)

@@ -59,6 +59,14 @@ QStringList remainingLines(QProcess &process)
     return lines;
 }
 
+// What a process printed and how it ended, for failure messages.
+QString describe(QProcess &process, const QStringList &lines)
+{
+    return QStringLiteral("exit code %1, output %2, errors: %3")
+        .arg(process.exitCode())
+        .arg(lines.join(QLatin1Char('|')), QString::fromUtf8(process.readAllStandardError()));
+}
+
 // Starts a first instance; returns the socket name it announced, empty on failure.
 QString listeningName(QProcess &first)
 {
@@ -127,15 +135,17 @@ void SingleInstanceTest::laterInstancesReachFirst()
 
     for (const QStringList &arguments : later) {
         auto second = instances.start(arguments);
-        QCOMPARE(remainingLines(*second), QStringList{QStringLiteral("running")});
-        QCOMPARE(second->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(second->exitCode(), 0);
+        const QStringList lines = remainingLines(*second);
+        QVERIFY2(lines == QStringList{QStringLiteral("running")} && second->exitStatus() == QProcess::NormalExit
+                     && second->exitCode() == 0,
+                 qPrintable(describe(*second, lines)));
     }
 
     QStringList expected;
     for (const QString &message : messages)
         expected << QStringLiteral("activate ") + message;
-    QCOMPARE(remainingLines(*first), expected);
+    const QStringList lines = remainingLines(*first);
+    QVERIFY2(lines == expected, qPrintable(describe(*first, lines)));
 }
 
 // A first instance killed outright leaves its name behind; the next one still listens.
