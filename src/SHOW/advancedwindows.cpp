@@ -67,10 +67,8 @@ void AdvancedWindows::setTextUI()
     showGate(NoiseGate);
     ui->widget_DBassSW->setChecked(DynamicBass != 0);
 
-    if (LanguageIndex >= Language::SimplifiedChinese && LanguageIndex <= Language::English) {
-        const QString title = AllData::byLanguage("高级", "高級", "Advanced");
-        setWindowTitle(title);
-        ui->label_tip->setText(title);
+    if (knownLanguage()) {
+        setTitleText(AllData::byLanguage("高级", "高級", "Advanced"));
         ui->label_1->setText(AllData::byLanguage("主音源衰减比例:", "主音源衰減比例:",
                                                  "Main SRC attenuation ratio:"));
         ui->label_2->setText(AllData::byLanguage("噪声门开关:", "噪聲門開關:", "Noisegate Switch:"));

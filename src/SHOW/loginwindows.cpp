@@ -38,7 +38,7 @@ LoginWindows::~LoginWindows() = default;
 
 void LoginWindows::setTexts()
 {
-    if (LanguageIndex < Language::SimplifiedChinese || LanguageIndex > Language::English)
+    if (!knownLanguage())
         return;
     setWindowTitle(AllData::byLanguage("型号选择", "型號選擇", "Model Selection"));
     ui->pushButton_OK->setText(AllData::byLanguage("确认", "確認", "OK"));

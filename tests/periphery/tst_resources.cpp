@@ -35,8 +35,8 @@ void ResourceTest::namedImagesOpen_data()
         auto matches = resourcePath.globalMatch(text);
         while (matches.hasNext()) {
             const QString path = matches.next().captured();
-            // A bare folder is the start of a path built in code.
-            if (!path.endsWith(QLatin1Char('/')) && !found.contains(path))
+            // A bare folder or a "%1" pattern is a path built in code.
+            if (!path.endsWith(QLatin1Char('/')) && !path.contains(QLatin1Char('%')) && !found.contains(path))
                 found.insert(path, file.fileName().mid(int(qstrlen(KEMR_SOURCE_DIR)) + 1));
         }
     }
