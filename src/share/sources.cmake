@@ -8,4 +8,6 @@ target_sources(kemr406t PRIVATE
   share/protocol.h
   share/qaesencryption.h
   share/qaesencryption.cpp
+  share/scenefile.h
+  share/scenefile.cpp
 )
