@@ -1,6 +1,7 @@
 #pragma once
 
 #include "steerlearning.h"
+#include "scenetransfer.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -22,6 +23,8 @@ struct DeviceState
     int shortRounds[3] = {0, 0, 0};
     QMap<QByteArray, QByteArray> records;
     SteerLearning steer;
+    // Scene images and what scene transfers brought.
+    SceneStore scenes;
 
     // Merges every field the command sets (0xFF: not set) into its record.
     void apply(const QByteArray &payload);

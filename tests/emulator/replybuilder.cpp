@@ -4,6 +4,7 @@
 #include "loadreplies.h"
 #include "optionreplies.h"
 #include "protocol.h"
+#include "scenetransfer.h"
 
 namespace emulator {
 
@@ -26,6 +27,9 @@ ReplyBuilder::ReplyBuilder()
     set(protocol::GroupHeartbeat, deviceInfo);
     set(protocol::GroupLoad, loadReplies);
     set(protocol::GroupSteerKeys, steerReplies);
+    set(protocol::GroupSceneDownload, sceneSaveReplies);
+    set(protocol::GroupSceneUpload, sceneUploadReplies);
+    set(protocol::GroupSceneBracket, sceneMarkerReplies);
 }
 
 void ReplyBuilder::set(int group, Builder builder)

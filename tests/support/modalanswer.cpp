@@ -12,26 +12,31 @@ namespace kemrtest {
 
 namespace {
 
-QDialog *activeModalDialog()
+QDialog *activeModalDialog(const char *className)
 {
     auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (dialog && className && !dialog->inherits(className))
+        return nullptr;
     return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 
-void poll(std::weak_ptr<ModalAnswer> weak, std::function<QString(QDialog *)> action, int maxTries)
+void poll(std::weak_ptr<ModalAnswer> weak, std::function<QString(QDialog *)> action, int maxTries,
+          const char *className)
 {
     const ModalAnswerPtr answer = weak.lock();
     if (!answer || answer->finished)
         return;
     ++answer->tries;
-    QDialog *dialog = activeModalDialog();
+    QDialog *dialog = activeModalDialog(className);
     if (!dialog) {
         if (answer->tries >= maxTries) {
             answer->error = QStringLiteral("no modal dialog appeared after %1 tries").arg(answer->tries);
             answer->finished = true;
             return;
         }
-        QTimer::singleShot(RetryMs, [weak, action, maxTries] { poll(weak, action, maxTries); });
+        QTimer::singleShot(RetryMs, [weak, action, maxTries, className] {
+            poll(weak, action, maxTries, className);
+        });
         return;
     }
 
@@ -52,11 +57,14 @@ void poll(std::weak_ptr<ModalAnswer> weak, std::function<QString(QDialog *)> act
         guard->reject();
 }
 
-ModalAnswerPtr schedule(std::function<QString(QDialog *)> action, int maxTries)
+ModalAnswerPtr schedule(std::function<QString(QDialog *)> action, int maxTries,
+                        const char *className = nullptr)
 {
     auto answer = std::make_shared<ModalAnswer>();
     std::weak_ptr<ModalAnswer> weak = answer;
-    QTimer::singleShot(0, [weak, action, maxTries] { poll(weak, action, maxTries); });
+    QTimer::singleShot(0, [weak, action, maxTries, className] {
+        poll(weak, action, maxTries, className);
+    });
     return answer;
 }
 
@@ -65,6 +73,12 @@ ModalAnswerPtr schedule(std::function<QString(QDialog *)> action, int maxTries)
 ModalAnswerPtr answerModal(std::function<QString(QDialog *)> action, int maxTries)
 {
     return schedule(std::move(action), maxTries);
+}
+
+ModalAnswerPtr answerModalOf(const char *className, std::function<QString(QDialog *)> action,
+                             int maxTries)
+{
+    return schedule(std::move(action), maxTries, className);
 }
 
 ModalAnswerPtr clickModalButton(const QString &buttonName, int maxTries)

@@ -48,6 +48,11 @@ constexpr int RetryMs = 20;
 // report a failure; the helper then stores it in `error` and rejects the box.
 ModalAnswerPtr answerModal(std::function<QString(QDialog *)> action, int maxTries = DefaultTries);
 
+// Like answerModal, for the next modal box that inherits className; other
+// modal boxes shown meanwhile (a progress box) are left alone.
+ModalAnswerPtr answerModalOf(const char *className, std::function<QString(QDialog *)> action,
+                             int maxTries = DefaultTries);
+
 // Clicks the visible, enabled button with this object name ("pushButton_2").
 ModalAnswerPtr clickModalButton(const QString &buttonName, int maxTries = DefaultTries);
 
