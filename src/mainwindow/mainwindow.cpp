@@ -54,10 +54,6 @@ using namespace mainwindow;
 
 namespace {
 
-// Names of the per-user settings; the last scene path is kept for one run only.
-const char *const SettingsOrganisation = "KEMR406T";
-const char *const SettingsApplication = "KEMR406T";
-
 // Linux stand-in for the Windows font the style sheets name.
 void substituteWindowsFonts()
 {

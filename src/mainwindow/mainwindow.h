@@ -13,6 +13,8 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QSignalMapper;
 class QTimer;
@@ -115,6 +117,8 @@ public slots:
     void onCallLocal();
     void onSaveLocal();
     void openFile(QString Path, bool isType);
+    void endSceneSave();
+    void endSceneUpload();
 
     // Device presets (mainwindow_presets.cpp).
     void onSaveMode(int num, QString name = QString());
@@ -253,6 +257,8 @@ public slots:
 
 protected:
     bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void initLink();
@@ -294,6 +300,11 @@ private:
     int firstPartner(int ch) const;
     void enterStrip(int strip, int num, bool right);
     void focusMainVolume();
+    void startSceneSave(bool all);
+    void replySceneBatch(const QByteArray &buf);
+    void replySceneAck(const QByteArray &buf);
+    void failSceneSave(const char *why);
+    void abandonSceneTransfer();
 
     std::unique_ptr<Ui::MainWindow> ui;
     QPixmap logoPixmap;
@@ -346,6 +357,8 @@ private:
     bool dragging = false;
     QString savePath;
     QByteArray saveBuffer;
+    int sceneBatch = -1;     // batch requested (save) or last sent (upload); -1 none
+    int sceneSerial = 0;     // counts transfers, so a late end of an earlier one does nothing
     QLabel *lockOverlay = nullptr;
 };
 

@@ -261,6 +261,14 @@ void MainWindow::CommunicationData(QByteArray buf)
         // The reload after a clear or reset belongs to the data-lock commands.
         break;
     case protocol::ReplyProgress: replyProgress(buf); break;
+    case protocol::ReplySceneBatch:
+        if (sceneSaving)
+            replySceneBatch(buf);
+        break;
+    case protocol::ReplySceneAck:
+        if (sceneUploading)
+            replySceneAck(buf);
+        break;
     case protocol::ReplyIdentify: replyIdentify(buf); break;
     case protocol::GroupPasswords: replyPasswords(buf); break;
     case protocol::GroupSteerKeys: replySteer(buf); break;

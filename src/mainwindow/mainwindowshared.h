@@ -37,6 +37,11 @@ inline constexpr int WatchdogMs = 100000;
 inline constexpr int HeartbeatMs = 2000;
 inline constexpr int NoPreset = 40;
 
+// Per-user settings, cleared at every start: the last scene file path lives for one run.
+inline constexpr char SettingsOrganisation[] = "KEMR406T";
+inline constexpr char SettingsApplication[] = "KEMR406T";
+inline constexpr char LastFilePathKey[] = "lastFilePath";
+
 // Load phases, the index into pendingReplies.
 inline constexpr int ChannelPhase = 0;
 inline constexpr int MixerPhase = 1;

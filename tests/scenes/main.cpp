@@ -24,5 +24,6 @@ int main(int argc, char **argv)
     AllData::loadNameTables();
     return kemrtest::runSuites(argc, argv, {
         {"SceneFormatTest", runSceneFormatTests},
+        {"SceneTransferTest", runSceneTransferTests},
     });
 }
