@@ -45,6 +45,8 @@ private slots:
     void writeAndRead();
     void passwordSlots_data();
     void passwordSlots();
+    void composeRefuses_data();
+    void composeRefuses();
     void damagedFiles_data();
     void damagedFiles();
     void savedName_data();
@@ -118,6 +120,34 @@ void SceneFormatTest::passwordSlots()
     QFETCH(QString, slotHex);
     QFETCH(QString, password);
     QCOMPARE(scenefile::slotPassword(QByteArray::fromHex(slotHex.toLatin1())), password);
+}
+
+void SceneFormatTest::composeRefuses_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<int>("imageBytes");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("password");
+
+    QTest::newRow("one scene, a byte short") << false << 6999 << 6 << "";
+    QTest::newRow("one scene, a batch too many") << false << 7040 << 6 << "";
+    QTest::newRow("all scenes, one scene only") << true << 7000 << 6 << "";
+    QTest::newRow("current password of five") << false << 7000 << 6 << "12345";
+    QTest::newRow("current password of seven") << false << 7000 << 6 << "1234567";
+    QTest::newRow("preset password of two GBK bytes") << true << 49000 << 3 << QStringLiteral("超");
+}
+
+void SceneFormatTest::composeRefuses()
+{
+    QFETCH(bool, all);
+    QFETCH(int, imageBytes);
+    QFETCH(int, entry);
+    QFETCH(QString, password);
+    scenefile::Passwords passwords;
+    passwords[entry] = password;
+    QVERIFY(scenefile::compose(all ? Kind::All : Kind::Single, QByteArray(imageBytes, 'x'), passwords,
+                               DefaultKey)
+                .isEmpty());
 }
 
 void SceneFormatTest::damagedFiles_data()

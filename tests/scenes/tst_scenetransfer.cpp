@@ -380,6 +380,10 @@ private:
 
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<QTemporaryDir> dir;
+    // Closes a message box nobody answers, so a failing case ends instead of hanging.
+    QTimer safetyNet;
+    int unansweredTicks = 0;
+    QStringList unanswered;
 };
 
 void SceneTransferTest::initTestCase()
@@ -398,6 +402,18 @@ void SceneTransferTest::initTestCase()
             [worker](int, int writeMs) { worker->setTime(1, writeMs); }, Qt::QueuedConnection);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+    connect(&safetyNet, &QTimer::timeout, this, [this] {
+        auto *box = qobject_cast<TipDialog *>(QApplication::activeModalWidget());
+        unansweredTicks = box && box->isVisible() ? unansweredTicks + 1 : 0;
+        if (unansweredTicks < 20)
+            return;
+        unansweredTicks = 0;
+        const auto *text = box->findChild<QLabel *>(QStringLiteral("label_text"));
+        unanswered << (text ? text->text() : QString());
+        box->reject();
+    });
+    safetyNet.start(250);
 }
 
 void SceneTransferTest::cleanupTestCase()
@@ -449,6 +465,9 @@ void SceneTransferTest::init()
 void SceneTransferTest::cleanup()
 {
     dir.reset();
+    const QStringList boxes = unanswered;
+    unanswered.clear();
+    QVERIFY2(boxes.isEmpty(), qPrintable(QStringLiteral("unanswered: ") + boxes.join(QLatin1String(" | "))));
 }
 
 QString SceneTransferTest::writeSceneFile(const QString &name, bool all, const QByteArray &image,
@@ -618,7 +637,11 @@ void SceneTransferTest::saveFaults()
     QVERIFY2(chooser->answered, qPrintable(chooser->error));
     QVERIFY(script.finished());
     if (fault == QLatin1String("silence")) {
+        // The box gave up: the save is over before the watchdog ends the link.
         QVERIFY(restarted);
+        Outgoing afterStall(window.get());
+        window->CommunicationData(batchPayload(batch + 1, device.state().scenes.images));
+        QCOMPARE(afterStall.count(0x51), 0);
         window->timeDetectionConnStatus();
     }
     QTRY_VERIFY(shown.done());
@@ -919,9 +942,12 @@ void SceneTransferTest::uploadFaults()
     QVERIFY2(chooser->answered, qPrintable(chooser->error));
     QVERIFY(script.finished());
     if (fault == QLatin1String("silence")) {
+        // The box gave up without a word: the upload is over before the watchdog ends the link.
         QVERIFY(restarted);
-        // The box gave up without a word; the watchdog ends the silent link.
         QVERIFY(shown.shown.isEmpty());
+        Outgoing afterStall(window.get());
+        window->CommunicationData(ackPayload(batch + 1));
+        QCOMPARE(afterStall.count(0x50) + afterStall.count(0x90), 0);
         window->timeDetectionConnStatus();
     }
     QTRY_VERIFY(shown.done());
