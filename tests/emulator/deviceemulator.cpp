@@ -175,6 +175,11 @@ DeviceState DeviceEmulator::state() const
     copy.steer.keys.detach();
     copy.steer.saved.detach();
     copy.steer.actions.detach();
+    copy.scenes.images.detach();
+    copy.scenes.uploaded.detach();
+    copy.scenes.requested.detach();
+    copy.scenes.received.detach();
+    copy.scenes.markers.detach();
     return copy;
 }
 
