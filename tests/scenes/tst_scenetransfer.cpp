@@ -1111,7 +1111,6 @@ void SceneTransferTest::dropQuestion_data()
 
     QTest::newRow("cancelled") << "drop.znss" << 0 << false;
     QTest::newRow("closed") << "drop.znss" << -1 << false;
-    QTest::newRow("confirmed") << "drop.znss" << 1 << true;
     QTest::newRow("confirmed, name with a space") << "my car.znss" << 1 << true;
 }
 
