@@ -1,14 +1,12 @@
 // Scene files: saving the device's scenes to files and loading files into the device.
 
 #include "mainwindow.h"
-#include "ui_mainwindow.h"
 
 #include "communicationthread.h"
 #include "mainwindowshared.h"
 #include "protocol.h"
 #include "scenefile.h"
 #include "tipdialog.h"
-#include "waitdialog.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
