@@ -16,6 +16,7 @@ class QCheckBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
+class QLineEdit;
 class QSignalMapper;
 class QTimer;
 class QToolButton;
@@ -42,6 +43,8 @@ class SteerControlWindows;
 class TipDialog;
 class UpdateDialog;
 class WaitDialog;
+
+struct EqData;
 
 namespace Ui {
 class MainWindow;
@@ -275,31 +278,61 @@ private:
     void finishLoad(bool afterPhases);
     void initConnect();
     void initCommunication();
+    // Current output and strips (mainwindow_outputs.cpp).
     void SetStyleCH(int ch, bool selected);
+    void showEditor(int ch);
+    int firstPartner(int ch) const;
+    void enterStrip(int strip, int num, bool right);
+    void focusMainVolume();
+
+    // Roles and output-wide commands (mainwindow_roles.cpp).
     void setDefaultMix(int ch);
+    // Shows the "Data encrypted" box and answers true while the data lock is set.
+    bool refuseWhileLocked();
+    void sendOption(int ctl, int num1);
+    void copyOutputSettings(int from, int to);
+
+    // Crossover (mainwindow_crossover.cpp).
     void setDefaultCrossover(int ch);
     void showCrossover();
     void crossoverComboChanged(int which, bool slope, int index);
     void storeCrossoverFreq(int which, int freq);
     void sendCrossoverFreq(int which);
-    void showEqMode(int ch);
+
+    // Equaliser bands (mainwindow_bands.cpp).
+    int linkedPartner() const;
     void showBandFreq(int band);
     void showBandGain(int band);
     void showBandQ(int band);
     void showBandType(int band);
+    void showRecoverButton();
     bool allGainsFlat(int ch) const;
     void markBand(int band);
     int getBoxNum(QWidget *box) const;
+    void sendBand(int ctl, int band);
     void bandEdited(int band, int ctl);
+    bool typedInto(QLineEdit *edit) const;
     void moveBandFocus(DLineEdit *(MainWindow::*edit)(int) const, int num, bool isSwitch,
                        bool skipAllPass);
+
+    // Curve view (mainwindow_curve.cpp). The neutral equaliser is what the locked display
+    // shows: flat third-octave bands, Q index 60, HPF 20 Hz, LPF 40000 Hz.
+    static EqData neutralEqData();
+    void showNeutralCurve();
+
+    // Equaliser mode and whole-equaliser commands (mainwindow_eqmode.cpp).
+    // Asks with the OK/Cancel question box; true only for OK.
+    bool confirmQuestion(const QString &question);
+    void showEqMode(int ch);
+    void sendEqCommand(int ctl, int ch, int value, int rid);
+
+    // Master volume, mute and sources (mainwindow_master.cpp).
     void showMasterVolume(int index);
     void showMasterMute();
     void unmute();
     void sendMasterVolume();
-    int firstPartner(int ch) const;
-    void enterStrip(int strip, int num, bool right);
-    void focusMainVolume();
+
+    // Scene files (mainwindow_scenes.cpp).
     void startSceneSave(bool all);
     void replySceneBatch(const QByteArray &buf);
     void replySceneAck(const QByteArray &buf);

@@ -1,4 +1,4 @@
-// Equaliser bands of the current output, the curve view coupling and the curve buttons.
+// The 31 equaliser band columns of the current output: display, edits and keyboard focus.
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
@@ -11,43 +11,38 @@
 #include "protocol.h"
 
 #include <QCheckBox>
-#include <QColor>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QToolButton>
 
 using namespace mainwindow;
 
 namespace {
-const int CtlBandGain = 0x08;
-const int CtlBandQ = 0x09;
-const int CtlBandFreq = 0x0A;
-const int CtlBandType = 0x0B;
 const int MinBandFreq = 20;
 const int MaxBandFreq = 40000;
 const int MaxGain = 240;
 const int MaxQIndex = 295;
+const int FlatGain = 120;
+
+bool isAllPass(int type)
+{
+    return type == EqBandType::AP1 || type == EqBandType::AP2;
+}
+
+// The linked partner takes one field of a band from output `from`; its curve copy follows.
+template <typename T>
+void mirrorBand(CTouchViewPEQ *view, int from, int partner, T (EqData::*field)[BandCount], int band)
+{
+    if (partner < 0)
+        return;
+    EqData &to = ChannelData[partner].eq;
+    (to.*field)[band] = (ChannelData[from].eq.*field)[band];
+    view->setEqData(&to, partner);
+}
 } // namespace
 
-void MainWindow::showEqMode(int ch)
+int MainWindow::linkedPartner() const
 {
-    const int mode = ChannelData[ch].eqMode;
-    if (mode == 0 || mode == 1) {
-        const bool peq = mode == 0;
-        ui->toolButton_PEQ_GEQ->setStyleSheet(peq ? QString()
-                                                  : QString::fromLatin1(ActiveButtonStyle));
-        ui->toolButton_PEQ_GEQ->setText(peq ? NameTables[Name::PEQ] : NameTables[Name::GEQ]);
-        for (int b = 0; b < BandCount; ++b) {
-            getEdit_Q_Obj(b)->setEnabled(peq);
-            getEdit_F_Obj(b)->setEnabled(peq);
-            getBox_T_Obj(b)->setEnabled(peq);
-            getEdit_Q_Obj(b)->setStyleSheet(peq ? QString() : QString::fromLatin1(GreyEditStyle));
-            getEdit_F_Obj(b)->setStyleSheet(peq ? QString() : QString::fromLatin1(GreyEditStyle));
-            getBox_T_Obj(b)->setStyleSheet(peq ? QString() : QString::fromLatin1(GreyComboStyle));
-        }
-    }
-    ui->widget_EQ_View->setGeqMode(mode);
+    return LinkMode != 0 ? firstPartner(currentOutput) : -1;
 }
 
 void MainWindow::showBandFreq(int band)
@@ -56,26 +51,23 @@ void MainWindow::showBandFreq(int band)
     DLineEdit *edit = getEdit_F_Obj(band);
     edit->setText(QString::number(eq.freq[band]));
     edit->setValue(eq.freq[band], band);
-    const int partner = LinkMode != 0 ? firstPartner(currentOutput) : -1;
-    if (partner >= 0) {
-        ChannelData[partner].eq.freq[band] = eq.freq[band];
-        ui->widget_EQ_View->setEqData(&ChannelData[partner].eq, partner);
-    }
+    mirrorBand(ui->widget_EQ_View, currentOutput, linkedPartner(), &EqData::freq, band);
 }
 
 void MainWindow::showBandGain(int band)
 {
-    const EqData &eq = ChannelData[currentOutput].eq;
-    const int gain = eq.gain[band];
+    const int gain = ChannelData[currentOutput].eq.gain[band];
     getQSliderObj(band)->setValue(gain);
     getEdit_G_Obj(band)->setText(QString::number(double(AllData::gainToDB(gain)), 'f', 1));
-    getCheckBox_Obj(band)->setChecked(gain != 120);
+    getCheckBox_Obj(band)->setChecked(gain != FlatGain);
     getEdit_G_Obj(band)->setValue(gain, band);
-    const int partner = LinkMode != 0 ? firstPartner(currentOutput) : -1;
-    if (partner >= 0) {
-        ChannelData[partner].eq.gain[band] = eq.gain[band];
-        ui->widget_EQ_View->setEqData(&ChannelData[partner].eq, partner);
-    }
+    mirrorBand(ui->widget_EQ_View, currentOutput, linkedPartner(), &EqData::gain, band);
+    showRecoverButton();
+}
+
+// The whole-equaliser bypass button offers a restore while every gain is flat.
+void MainWindow::showRecoverButton()
+{
     if (allGainsFlat(currentOutput)) {
         ui->toolButton_PEQ_Recover->setText(AllData::byLanguage("恢复", "恢復", "Restore"));
         ui->toolButton_PEQ_Recover->setStyleSheet(QString());
@@ -90,24 +82,15 @@ void MainWindow::showBandQ(int band)
     const EqData &eq = ChannelData[currentOutput].eq;
     getEdit_Q_Obj(band)->setText(AllData::qIndexToText(eq.qIndex[band]));
     getEdit_Q_Obj(band)->setValue(eq.qIndex[band], band);
-    const int partner = LinkMode != 0 ? firstPartner(currentOutput) : -1;
-    if (partner >= 0) {
-        ChannelData[partner].eq.qIndex[band] = eq.qIndex[band];
-        ui->widget_EQ_View->setEqData(&ChannelData[partner].eq, partner);
-    }
+    mirrorBand(ui->widget_EQ_View, currentOutput, linkedPartner(), &EqData::qIndex, band);
 }
 
 void MainWindow::showBandType(int band)
 {
-    const EqData &eq = ChannelData[currentOutput].eq;
-    const int type = eq.bandType[band];
+    const int type = ChannelData[currentOutput].eq.bandType[band];
     getBox_T_Obj(band)->setCurrentIndex(type);
-    const int partner = LinkMode != 0 ? firstPartner(currentOutput) : -1;
-    if (partner >= 0) {
-        ChannelData[partner].eq.bandType[band] = eq.bandType[band];
-        ui->widget_EQ_View->setEqData(&ChannelData[partner].eq, partner);
-    }
-    const bool allPass = type == 1 || type == 2;
+    mirrorBand(ui->widget_EQ_View, currentOutput, linkedPartner(), &EqData::bandType, band);
+    const bool allPass = isAllPass(type);
     getQSliderObj(band)->setEnabled(!allPass);
     getEdit_G_Obj(band)->setEnabled(!allPass);
     getEdit_G_Obj(band)->setStyleSheet(allPass ? QString::fromLatin1(GreyEditStyle) : QString());
@@ -116,7 +99,7 @@ void MainWindow::showBandType(int band)
 bool MainWindow::allGainsFlat(int ch) const
 {
     for (int b = 0; b < BandCount; ++b) {
-        if (ChannelData[ch].eq.gain[b] != 120)
+        if (ChannelData[ch].eq.gain[b] != FlatGain)
             return false;
     }
     return true;
@@ -138,7 +121,13 @@ int MainWindow::getBoxNum(QWidget *box) const
             return b;
     }
     DLOG << "MainWindow::getBoxNum Error";
-    return 0;
+    return -1;
+}
+
+void MainWindow::sendBand(int ctl, int band)
+{
+    const int group = ctl == protocol::FieldEqType ? protocol::GroupEqBandType : protocol::GroupEqBand;
+    SenderData(0, protocol::NoReply, group, ctl, currentOutput, band);
 }
 
 // The curve view, the red mark and the command that follow a stored band value.
@@ -147,54 +136,54 @@ void MainWindow::bandEdited(int band, int ctl)
     const EqData &eq = ChannelData[currentOutput].eq;
     ui->widget_EQ_View->setBandData(band, currentOutput, eq.freq[band], eq.qIndex[band], eq.gain[band]);
     markBand(band);
-    SenderData(0, protocol::NoReply, protocol::GroupEqBand, ctl, currentOutput, band);
+    sendBand(ctl, band);
+}
+
+// A typed value counts on Return or Enter only, while its edit still has the focus.
+bool MainWindow::typedInto(QLineEdit *edit) const
+{
+    if (!sendEnabled || !edit)
+        return false;
+    if (!edit->hasFocus()) {
+        DLOG << "焦点不存在";
+        return false;
+    }
+    return true;
 }
 
 void MainWindow::onEditValue_F(int num)
 {
     DLineEdit *edit = getEdit_F_Obj(num);
-    if (!sendEnabled || !edit)
+    if (!typedInto(edit))
         return;
-    if (!edit->hasFocus()) {
-        DLOG << "焦点不存在";
-        return;
-    }
     const float typed = edit->text().toFloat();
     ChannelData[currentOutput].eq.freq[num] =
         typed > MaxBandFreq ? MaxBandFreq : typed < MinBandFreq ? MinBandFreq : int(typed);
     showBandFreq(num);
-    bandEdited(num, CtlBandFreq);
+    bandEdited(num, protocol::FieldEqFreq);
     edit->selectAll();
 }
 
 void MainWindow::onEditValue_G(int num)
 {
     DLineEdit *edit = getEdit_G_Obj(num);
-    if (!sendEnabled || !edit)
+    if (!typedInto(edit))
         return;
-    if (!edit->hasFocus()) {
-        DLOG << "焦点不存在";
-        return;
-    }
     const float dB = qBound(-12.0f, edit->text().toFloat(), 12.0f);
     ChannelData[currentOutput].eq.gain[num] = quint8(AllData::dBToGain(dB));
     showBandGain(num);
-    bandEdited(num, CtlBandGain);
+    bandEdited(num, protocol::FieldEqGain);
     edit->selectAll();
 }
 
 void MainWindow::onEditValue_Q(int num)
 {
     DLineEdit *edit = getEdit_Q_Obj(num);
-    if (!sendEnabled || !edit)
+    if (!typedInto(edit))
         return;
-    if (!edit->hasFocus()) {
-        DLOG << "焦点不存在";
-        return;
-    }
     ChannelData[currentOutput].eq.qIndex[num] = AllData::textToQIndex(edit->text().toDouble());
     showBandQ(num);
-    bandEdited(num, CtlBandQ);
+    bandEdited(num, protocol::FieldEqQ);
     edit->selectAll();
 }
 
@@ -202,7 +191,7 @@ void MainWindow::onValue_F(int num, int V, bool isUpData)
 {
     if (num < 0 || num >= BandCount)
         return;
-    if (!(V >= MinBandFreq && V <= MaxBandFreq)) {
+    if (V < MinBandFreq || V > MaxBandFreq) {
         showBandFreq(num);
         return;
     }
@@ -210,14 +199,14 @@ void MainWindow::onValue_F(int num, int V, bool isUpData)
     showBandFreq(num);
     getEdit_F_Obj(num)->selectAll();
     if (isUpData)
-        bandEdited(num, CtlBandFreq);
+        bandEdited(num, protocol::FieldEqFreq);
 }
 
 void MainWindow::onValue_G(int num, int V, bool isUpData)
 {
     if (num < 0 || num >= BandCount)
         return;
-    if (!(V >= 0 && V <= MaxGain)) {
+    if (V < 0 || V > MaxGain) {
         showBandGain(num);
         return;
     }
@@ -225,14 +214,14 @@ void MainWindow::onValue_G(int num, int V, bool isUpData)
     showBandGain(num);
     getEdit_G_Obj(num)->selectAll();
     if (isUpData)
-        bandEdited(num, CtlBandGain);
+        bandEdited(num, protocol::FieldEqGain);
 }
 
 void MainWindow::onValue_Q(int num, int V, bool isUpData)
 {
     if (num < 0 || num >= BandCount)
         return;
-    if (!(V >= 0 && V <= MaxQIndex)) {
+    if (V < 0 || V > MaxQIndex) {
         showBandQ(num);
         return;
     }
@@ -240,58 +229,63 @@ void MainWindow::onValue_Q(int num, int V, bool isUpData)
     showBandQ(num);
     getEdit_Q_Obj(num)->selectAll();
     if (isUpData)
-        bandEdited(num, CtlBandQ);
+        bandEdited(num, protocol::FieldEqQ);
 }
 
 void MainWindow::all_Slider_DB_slot(int num)
 {
     EqData &eq = ChannelData[currentOutput].eq;
     const int value = getQSliderObj(num)->value();
+    // A refresh sets the slider to the stored gain, which ends here.
     if (!sendEnabled || value == eq.gain[num])
         return;
     eq.gain[num] = quint8(value);
     ui->widget_EQ_View->setBandData(num, currentOutput, eq.freq[num], eq.qIndex[num], eq.gain[num]);
     showBandGain(num);
     markBand(num);
-    SenderData(0, protocol::NoReply, protocol::GroupEqBand, CtlBandGain, currentOutput, num);
+    sendBand(protocol::FieldEqGain, num);
 }
 
 void MainWindow::all_EqNumBypass_slot(int num)
 {
     DLOG << "EQ序号直通切换" << num;
+    if (num < 0 || num >= BandCount)
+        return;
     EqData &eq = ChannelData[currentOutput].eq;
-    if (eq.gain[num] == 120) {
+    if (eq.gain[num] == FlatGain) {
         eq.gain[num] = eq.savedGain[num];
-        eq.savedGain[num] = 120;
+        eq.savedGain[num] = FlatGain;
     } else {
         eq.savedGain[num] = eq.gain[num];
-        eq.gain[num] = 120;
+        eq.gain[num] = FlatGain;
     }
     showBandGain(num);
     ui->widget_EQ_View->setBandData(num, currentOutput, eq.freq[num], eq.qIndex[num], eq.gain[num]);
-    SenderData(0, protocol::NoReply, protocol::GroupEqBand, CtlBandGain, currentOutput, num);
+    sendBand(protocol::FieldEqGain, num);
 }
 
 void MainWindow::onSwitchEQ_T(int index)
 {
     if (!sendEnabled)
         return;
+    // A change that comes from no band's combo changes no band.
     const int band = getBoxNum(qobject_cast<QWidget *>(sender()));
+    if (band < 0)
+        return;
     EqData &eq = ChannelData[currentOutput].eq;
     eq.bandType[band] = index;
-    if (index == 1 || index == 2) {
-        // All-pass bands always have 0 dB.
-        eq.gain[band] = 120;
-        eq.savedGain[band] = 120;
+    if (isAllPass(index)) {
+        eq.gain[band] = FlatGain;
+        eq.savedGain[band] = FlatGain;
         showBandGain(band);
-        SenderData(0, protocol::NoReply, protocol::GroupEqBand, CtlBandGain, currentOutput, band);
+        sendBand(protocol::FieldEqGain, band);
     }
     {
         SendSuppressor quiet(this);
         showBandType(band);
         ui->widget_EQ_View->setCurrentEq(&eq, BandCount, currentOutput);
     }
-    SenderData(0, protocol::NoReply, protocol::GroupEqBandType, CtlBandType, currentOutput, band);
+    sendBand(protocol::FieldEqType, band);
 }
 
 void MainWindow::moveBandFocus(DLineEdit *(MainWindow::*edit)(int) const, int num, bool isSwitch,
@@ -301,12 +295,13 @@ void MainWindow::moveBandFocus(DLineEdit *(MainWindow::*edit)(int) const, int nu
         return;
     const int step = isSwitch ? 1 : BandCount - 1;
     int target = (num + step) % BandCount;
-    // The band that had the focus is not all-pass, so this ends at the latest there.
-    while (skipAllPass && target != num) {
-        const int type = ChannelData[currentOutput].eq.bandType[target];
-        if (type != 1 && type != 2)
-            break;
-        target = (target + step) % BandCount;
+    if (skipAllPass) {
+        // One round at most: with every band an all-pass the focus stays where it is.
+        while (isAllPass(ChannelData[currentOutput].eq.bandType[target])) {
+            if (target == num)
+                return;
+            target = (target + step) % BandCount;
+        }
     }
     DLineEdit *next = (this->*edit)(target);
     next->setFocus(Qt::OtherFocusReason);
@@ -327,73 +322,3 @@ void MainWindow::onSwitchFocus_G(int num, bool isSwitch)
 {
     moveBandFocus(&MainWindow::getEdit_G_Obj, num, isSwitch, true);
 }
-
-void MainWindow::setCurveButton(bool shown, int ch)
-{
-    QToolButton *button = getButton_EqCurve_Obj(ch);
-    if (!button)
-        return;
-    const int side = int(ui->scrollArea_EQ_Curve->height() * 0.6);
-    QPixmap picture(shown ? QStringLiteral(":/prefix/image/Switch_Show.png")
-                          : QStringLiteral(":/prefix/image/Switch_Hide.png"));
-    if (!picture.isNull() && side > 0) {
-        picture = picture.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const QStringList parts = channelColor(ch).split(QLatin1Char(','));
-        QColor tint(Qt::black);
-        if (parts.size() == 3)
-            tint = QColor(parts[0].trimmed().toInt(), parts[1].trimmed().toInt(),
-                          parts[2].trimmed().toInt());
-        QPainter painter(&picture);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(picture.rect(), tint);
-        painter.end();
-    }
-    button->setIcon(QIcon(picture));
-    button->setIconSize(QSize(side, side));
-    button->setStyleSheet(shown ? QStringLiteral("color: rgb(%1);").arg(channelColor(ch))
-                                : QStringLiteral("color: rgb(255,255,255);"));
-    ui->widget_EQ_View->setCurveVisible(shown ? 1 : 0, ch);
-}
-
-void MainWindow::all_Switch_Curve_slot(int CH)
-{
-    if (CH < 0 || CH >= StripCount)
-        return;
-    ChannelData[CH].curveShown = ChannelData[CH].curveShown == 0 ? 1 : 0;
-    setCurveButton(ChannelData[CH].curveShown != 0, CH);
-    ui->widget_EQ_View->upData();
-}
-
-// A drag in the curve view: a band (0..30), the high-pass (100) or the low-pass (200) marker.
-void MainWindow::onEQDataChange(int num, int F, int Q, int G)
-{
-    if (!DataLock.isEmpty() || num == -1)
-        return;
-    if (num >= 0 && num < BandCount) {
-        EqData &eq = ChannelData[currentOutput].eq;
-        eq.gain[num] = quint8(G);
-        eq.qIndex[num] = Q;
-        eq.freq[num] = F;
-        showBandGain(num);
-        showBandQ(num);
-        showBandFreq(num);
-        markBand(num);
-        SenderData(0, protocol::NoReply, protocol::GroupEqBand, 0x07, currentOutput, num);
-        return;
-    }
-    if (num != CurveHpfId && num != CurveLpfId)
-        return;
-    const int which = num == CurveHpfId ? 0 : 1;
-    {
-        SendSuppressor quiet(this);
-        storeCrossoverFreq(which, F);
-        DLineEdit *edit = which == 0 ? ui->lineEdit_H_Vol : ui->lineEdit_L_Vol;
-        edit->setText(QStringLiteral("%1Hz").arg(F));
-        edit->setValue(F, 0);
-    }
-    sendCrossoverFreq(which);
-}
-
-void MainWindow::on_toolButton_PEQ_Reset_clicked() {}
-void MainWindow::on_toolButton_PEQ_Recover_clicked() {}
-void MainWindow::on_toolButton_PEQ_GEQ_clicked() {}

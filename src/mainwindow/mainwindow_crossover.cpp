@@ -14,12 +14,6 @@
 using namespace mainwindow;
 
 namespace {
-const int CtlLpfSlope = 0x0F;
-const int CtlHpfSlope = 0x10;
-const int CtlLpfFreq = 0x11;
-const int CtlHpfFreq = 0x12;
-const int CtlHpfType = 0x13;
-const int CtlLpfType = 0x14;
 const int MinCrossover = 20;
 const int MaxCrossover = 40000;
 } // namespace
@@ -51,7 +45,7 @@ void MainWindow::crossoverComboChanged(int which, bool slope, int index)
     };
     EqData &eq = ChannelData[currentOutput].eq;
     store(eq);
-    const int partner = LinkMode != 0 ? firstPartner(currentOutput) : -1;
+    const int partner = linkedPartner();
     if (partner >= 0) {
         store(ChannelData[partner].eq);
         ui->widget_EQ_View->setEqData(&ChannelData[partner].eq, partner);
@@ -66,8 +60,8 @@ void MainWindow::crossoverComboChanged(int which, bool slope, int index)
         if (slopeCode != 1)
             typeBox->setCurrentIndex(type);
     }
-    const int ctl = which == 0 ? (slope ? CtlHpfSlope : CtlHpfType)
-                               : (slope ? CtlLpfSlope : CtlLpfType);
+    const int ctl = which == 0 ? (slope ? protocol::FieldHpfSlope : protocol::FieldHpfType)
+                               : (slope ? protocol::FieldLpfSlope : protocol::FieldLpfType);
     SenderData(0, protocol::NoReply, protocol::GroupOutput, ctl, currentOutput, index);
 }
 
@@ -95,7 +89,7 @@ void MainWindow::on_comboBox_LS_currentIndexChanged(int index)
 void MainWindow::storeCrossoverFreq(int which, int freq)
 {
     (which == 0 ? ChannelData[currentOutput].eq.hpfFreq : ChannelData[currentOutput].eq.lpfFreq) = freq;
-    const int partner = LinkMode != 0 ? firstPartner(currentOutput) : -1;
+    const int partner = linkedPartner();
     if (partner >= 0) {
         EqData &other = ChannelData[partner].eq;
         (which == 0 ? other.hpfFreq : other.lpfFreq) = freq;
@@ -107,7 +101,7 @@ void MainWindow::sendCrossoverFreq(int which)
 {
     const EqData &eq = ChannelData[currentOutput].eq;
     const int freq = which == 0 ? eq.hpfFreq : eq.lpfFreq;
-    SenderData(0, protocol::NoReply, protocol::GroupOutput, which == 0 ? CtlHpfFreq : CtlLpfFreq,
+    SenderData(0, protocol::NoReply, protocol::GroupOutput, which == 0 ? protocol::FieldHpfFreq : protocol::FieldLpfFreq,
                currentOutput, freq / 256, freq % 256);
 }
 
@@ -153,12 +147,8 @@ void MainWindow::onValue_L(int num, int V, bool isUpData)
 
 void MainWindow::on_lineEdit_H_Vol_editingFinished()
 {
-    if (!sendEnabled)
+    if (!typedInto(ui->lineEdit_H_Vol))
         return;
-    if (!ui->lineEdit_H_Vol->hasFocus()) {
-        DLOG << "焦点不存在";
-        return;
-    }
     const EqData &eq = ChannelData[currentOutput].eq;
     const int typed = int(ui->lineEdit_H_Vol->text().toDouble());
     storeCrossoverFreq(0, std::max(MinCrossover, std::min(typed, std::min(int(eq.lpfFreq), MaxCrossover))));
@@ -171,12 +161,8 @@ void MainWindow::on_lineEdit_H_Vol_editingFinished()
 
 void MainWindow::on_lineEdit_L_Vol_editingFinished()
 {
-    if (!sendEnabled)
+    if (!typedInto(ui->lineEdit_L_Vol))
         return;
-    if (!ui->lineEdit_L_Vol->hasFocus()) {
-        DLOG << "焦点不存在";
-        return;
-    }
     const EqData &eq = ChannelData[currentOutput].eq;
     const int typed = int(ui->lineEdit_L_Vol->text().toDouble());
     storeCrossoverFreq(1, std::max(std::min(std::max(typed, MinCrossover), MaxCrossover), int(eq.hpfFreq)));
@@ -185,4 +171,33 @@ void MainWindow::on_lineEdit_L_Vol_editingFinished()
     ui->lineEdit_L_Vol->setValue(eq.lpfFreq, 0);
     ui->lineEdit_L_Vol->clearFocus();
     sendCrossoverFreq(1);
+}
+
+// Crossover of output ch for its role; the view takes the output as its current curve.
+void MainWindow::setDefaultCrossover(int ch)
+{
+    EqData &eq = ChannelData[ch].eq;
+    int hpf = -1;
+    int lpf = -1;
+    switch (ChannelData[ch].channelType) {
+    case 0: case 35: hpf = 20; lpf = 20000; break;
+    case 1: case 7: case 13: case 16: case 19: case 27: case 31: hpf = 3400; lpf = 20000; break;
+    case 2: case 8: case 25: case 26: case 28: case 32: hpf = 600; lpf = 1900; break;
+    case 3: case 9: case 14: case 17: case 20: case 29: case 33: hpf = 70; lpf = 320; break;
+    case 4: case 10: hpf = 600; lpf = 20000; break;
+    case 5: case 11: hpf = 70; lpf = 1900; break;
+    case 6: case 12: case 21: hpf = 70; lpf = 20000; break;
+    case 15: case 18: case 30: case 34: hpf = 80; lpf = 20000; break;
+    case 22: case 23: case 24: hpf = 27; lpf = 55; break;
+    default: break;
+    }
+    if (hpf > 0) {
+        eq.hpfFreq = hpf;
+        eq.lpfFreq = lpf;
+        eq.hpfSlope = FilterSlope::Oct12;
+        eq.lpfSlope = FilterSlope::Oct12;
+        eq.hpfType = FilterType::Bessel;
+        eq.lpfType = FilterType::Bessel;
+    }
+    ui->widget_EQ_View->setCurrentEq(&eq, BandCount, ch);
 }

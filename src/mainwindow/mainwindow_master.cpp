@@ -156,12 +156,8 @@ void MainWindow::onValue_Vol(int num, int V, bool isUpData)
 
 void MainWindow::on_lineEdit_Main_Vol_editingFinished()
 {
-    if (!sendEnabled)
+    if (!typedInto(ui->lineEdit_Main_Vol))
         return;
-    if (!ui->lineEdit_Main_Vol->hasFocus()) {
-        DLOG << "焦点不存在";
-        return;
-    }
     const int dB = qBound(-60, int(ui->lineEdit_Main_Vol->text().toDouble()), 6);
     const int index = dB + 60;
     MasterVolume = index;

@@ -411,11 +411,9 @@ void MainWindow::replyOptions(const QByteArray &buf)
         SourceRatio = at(buf, 8);
     if (present(buf, 11))
         BridgeMode = at(buf, 11);
-    static const quint8 defaultRoles[OutputMax] = {6,  12, 14, 17, 13, 16, 19, 20, 27, 31,
-                                                   28, 32, 29, 33, 22, 23, 35, 35, 35, 35};
     if (at(buf, 9) == 1) {
         for (int ch = 0; ch < OutputMax; ++ch)
-            ChannelData[ch].channelType = defaultRoles[ch];
+            ChannelData[ch].channelType = DefaultRoles[ch];
     } else if (at(buf, 9) == 2) {
         for (int ch = 0; ch < qBound(0, OutputCount, OutputMax); ++ch)
             ChannelData[ch].channelType = 0;

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTime>
 
 // The 31 members of one row of the band columns.
 #define BAND_MEMBERS(p) \
@@ -50,6 +51,24 @@ inline constexpr int EqualiserPhase = 2;
 // Ids of the crossover markers in the curve view's change signal.
 inline constexpr int CurveHpfId = 100;
 inline constexpr int CurveLpfId = 200;
+
+// Roles of outputs 0..19 after an output reset to the defaults.
+inline constexpr quint8 DefaultRoles[OutputMax] = {6,  12, 14, 17, 13, 16, 19, 20, 27, 31,
+                                                   28, 32, 29, 33, 22, 23, 35, 35, 35, 35};
+
+// Debounce of a button by the time of the last accepted click. A click more than windowMs
+// after it (or not after it at all, as across midnight) is accepted and remembered; one in
+// the last two milliseconds of the window is accepted without moving the remembered time;
+// any other is refused.
+inline bool acceptClick(const QTime &now, QTime &lastAccepted, int windowMs)
+{
+    const int ms = lastAccepted.isValid() ? lastAccepted.msecsTo(now) : 0;
+    if (ms > windowMs || ms <= 0) {
+        lastAccepted = now;
+        return true;
+    }
+    return ms >= windowMs - 1;
+}
 
 // Message line of the progress box while the device data load.
 inline QString loadText()

@@ -8,7 +8,10 @@ target_sources(kemr406t PRIVATE
   mainwindow/mainwindow_load.cpp
   mainwindow/mainwindow_replies.cpp
   mainwindow/mainwindow_outputs.cpp
+  mainwindow/mainwindow_roles.cpp
   mainwindow/mainwindow_bands.cpp
+  mainwindow/mainwindow_curve.cpp
+  mainwindow/mainwindow_eqmode.cpp
   mainwindow/mainwindow_crossover.cpp
   mainwindow/mainwindow_master.cpp
   mainwindow/mainwindow_texts.cpp
