@@ -252,9 +252,11 @@ void DeviceEmulator::takeCommand(const QByteArray &report)
     commands.append(report.mid(1, payload.size() + 4));
     if (!replies.answers(static_cast<uchar>(payload.at(0)))) {
         deviceState.apply(payload);
+        replies.applyEffects(payload, deviceState);
         return;
     }
     const QList<QByteArray> answers = replies.build(payload, deviceState);
+    replies.applyEffects(payload, deviceState);
     if (faults.silent)
         return;
     for (const QByteArray &frame : answers)

@@ -3,6 +3,7 @@
 #include "frames.h"
 #include "loadreplies.h"
 #include "optionreplies.h"
+#include "outputcommands.h"
 #include "protocol.h"
 #include "scenetransfer.h"
 
@@ -30,6 +31,7 @@ ReplyBuilder::ReplyBuilder()
     set(protocol::GroupSceneDownload, sceneSaveReplies);
     set(protocol::GroupSceneUpload, sceneUploadReplies);
     set(protocol::GroupSceneBracket, sceneMarkerReplies);
+    addOutputCommands(*this);
 }
 
 void ReplyBuilder::set(int group, Builder builder)
@@ -53,6 +55,20 @@ QList<QByteArray> ReplyBuilder::build(const QByteArray &payload, DeviceState &st
     if (it == builders.constEnd())
         return {};
     return it.value()(payload, state);
+}
+
+void ReplyBuilder::addEffect(int group, Effect effect)
+{
+    effects[group].append(std::move(effect));
+}
+
+void ReplyBuilder::applyEffects(const QByteArray &payload, DeviceState &state) const
+{
+    const auto it = effects.constFind(static_cast<uchar>(payload.at(0)));
+    if (it == effects.constEnd())
+        return;
+    for (const Effect &effect : it.value())
+        effect(payload, state);
 }
 
 } // namespace emulator

@@ -16,6 +16,9 @@ class ReplyBuilder
 {
 public:
     using Builder = std::function<QList<QByteArray>(const QByteArray &payload, DeviceState &state)>;
+    // What a command does to the device state besides storing its own fields; every
+    // effect of the group runs after the command was stored or answered.
+    using Effect = std::function<void(const QByteArray &payload, DeviceState &state)>;
 
     ReplyBuilder();
 
@@ -23,9 +26,12 @@ public:
     void remove(int group);
     bool answers(int group) const;
     QList<QByteArray> build(const QByteArray &payload, DeviceState &state) const;
+    void addEffect(int group, Effect effect);
+    void applyEffects(const QByteArray &payload, DeviceState &state) const;
 
 private:
     QHash<int, Builder> builders;
+    QHash<int, QList<Effect>> effects;
 };
 
 } // namespace emulator
