@@ -291,6 +291,7 @@ private:
     bool refuseWhileLocked();
     void sendOption(int ctl, int num1);
     void copyOutputSettings(int from, int to);
+    bool copyLinkedPairs(int mode);
 
     // Crossover (mainwindow_crossover.cpp).
     void setDefaultCrossover(int ch);

@@ -101,8 +101,8 @@ void MainWindow::sendCrossoverFreq(int which)
 {
     const EqData &eq = ChannelData[currentOutput].eq;
     const int freq = which == 0 ? eq.hpfFreq : eq.lpfFreq;
-    SenderData(0, protocol::NoReply, protocol::GroupOutput, which == 0 ? protocol::FieldHpfFreq : protocol::FieldLpfFreq,
-               currentOutput, freq / 256, freq % 256);
+    const int ctl = which == 0 ? protocol::FieldHpfFreq : protocol::FieldLpfFreq;
+    SenderData(0, protocol::NoReply, protocol::GroupOutput, ctl, currentOutput, freq / 256, freq % 256);
 }
 
 void MainWindow::onValue_H(int num, int V, bool isUpData)

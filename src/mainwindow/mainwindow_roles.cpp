@@ -132,39 +132,49 @@ void MainWindow::on_toolButton_ReOutPut_clicked()
     }
 }
 
+// Copies every left/right pair of outputs in the link direction: mode 1 from the output
+// with the smaller role code (the left one), mode 2 from the larger. Pairs go by the first
+// output, then the second, so a later pair overwrites an earlier copy. False: no pair.
+bool MainWindow::copyLinkedPairs(int mode)
+{
+    bool paired = false;
+    for (int i = 0; i < outputsInUse(); ++i) {
+        for (int j = i + 1; j < outputsInUse(); ++j) {
+            const int typeI = ChannelData[i].channelType;
+            const int typeJ = ChannelData[j].channelType;
+            if (!AllData::isStereoPair(typeI, typeJ))
+                continue;
+            paired = true;
+            const bool fromI = (typeI < typeJ) == (mode == 1);
+            copyOutputSettings(fromI ? i : j, fromI ? j : i);
+        }
+    }
+    return paired;
+}
+
 void MainWindow::on_toolButton_Link_clicked()
 {
+    // 1. Refused while the data is locked.
     if (refuseWhileLocked())
         return;
     if (LinkMode != 0) {
+        // 2. Linked: unlink without asking.
         LinkMode = 0;
         ui->toolButton_Link->setStyleSheet(QString());
         sendOption(protocol::FieldLinkMode, 0);
     } else {
+        // 3. The dialog leaves the chosen direction in LinkMode when it ends with 1.
         linkWindows->setTextUI();
-        // The dialog writes the chosen direction into LinkMode when it ends with 1.
         if (linkWindows->exec() == 1) {
+            // 4. Copy each pair in that direction; only the link mode is sent.
             ui->toolButton_Link->setStyleSheet(QString::fromLatin1(ActiveButtonStyle));
             if (LinkMode == 1 || LinkMode == 2) {
-                bool paired = false;
-                for (int i = 0; i < outputsInUse(); ++i) {
-                    for (int j = i + 1; j < outputsInUse(); ++j) {
-                        const int typeI = ChannelData[i].channelType;
-                        const int typeJ = ChannelData[j].channelType;
-                        if (!AllData::isStereoPair(typeI, typeJ))
-                            continue;
-                        paired = true;
-                        // Mode 1 copies from the left output (smaller code), mode 2 from the right.
-                        const bool fromI = (typeI < typeJ) == (LinkMode == 1);
-                        copyOutputSettings(fromI ? i : j, fromI ? j : i);
-                    }
-                }
-                if (!paired) {
-                    tipDialog->setTipData(1, QStringLiteral(":/prefix/image/warn.png"),
-                                          NameTables[Name::Warning],
-                                          AllData::byLanguage("没有可以联调的通道!", "沒有可以聯調的通道!",
-                                                              "No Link L/R Output!"),
-                                          NameTables[Name::OK], QString(), QString());
+                if (!copyLinkedPairs(LinkMode)) {
+                    // 5. Nothing to link: no command and no refresh.
+                    tipDialog->setTipData(
+                        1, QStringLiteral(":/prefix/image/warn.png"), NameTables[Name::Warning],
+                        AllData::byLanguage("没有可以联调的通道!", "沒有可以聯調的通道!", "No Link L/R Output!"),
+                        NameTables[Name::OK], QString(), QString());
                     tipDialog->exec();
                     ui->toolButton_Link->setStyleSheet(QString());
                     LinkMode = 0;
@@ -174,7 +184,7 @@ void MainWindow::on_toolButton_Link_clicked()
             }
         }
     }
-    // The view holds every output's copy, then the editor shows the current one.
+    // 6. The view holds every output's copy, then the editor shows the current one.
     for (int ch = 0; ch < outputsInUse(); ++ch)
         ui->widget_EQ_View->setCurrentEq(&ChannelData[ch].eq, BandCount, ch);
     init(currentOutput);
