@@ -278,7 +278,12 @@ MainWindow::MainWindow(QWidget *parent)
     MaximizeScale = height() > 0 ? float(desktopHeight) / float(height()) : 1.0f;
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Hidden while still whole: hiding hands the keyboard focus on, and a band, crossover or
+    // volume edit that loses it reports its value to this window's slots.
+    hide();
+}
 
 int MainWindow::pendingReplyCount(int phase) const
 {

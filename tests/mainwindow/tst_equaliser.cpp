@@ -128,9 +128,9 @@ private slots:
     void modeAndReset();
     void bypassAndRestore_data();
     void bypassAndRestore();
-    void bypassDebounce();
     void clickWindow_data();
     void clickWindow();
+    void closedWithFocusedEdit();
 
 private:
     EditorWindow fixture;
@@ -395,10 +395,9 @@ void TestEqualiser::bandFocus()
     for (int b : allPass)
         ChannelData[0].eq.bandType[b] = EqBandType::AP1;
     redraw(w);
-    DLineEdit *(MainWindow::*const edits[])(int) const = {&MainWindow::getEdit_F_Obj,
-                                                          &MainWindow::getEdit_Q_Obj,
-                                                          &MainWindow::getEdit_G_Obj};
-    auto edit = [&](int b) { return (w->*edits[row])(b); };
+    auto edit = [w, row](int b) {
+        return row == 0 ? w->getEdit_F_Obj(b) : row == 1 ? w->getEdit_Q_Obj(b) : w->getEdit_G_Obj(b);
+    };
     QWidget *before = QApplication::focusWidget();
 
     if (edit(from)->isEnabled()) {
@@ -666,19 +665,28 @@ void TestEqualiser::bypassAndRestore_data()
     QTest::addColumn<QVector<int>>("gainsAfter");
     QTest::addColumn<QVector<int>>("heldAfter");
     QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("clickAgain");         // at once: the button and Connect are held off
 
     QTest::newRow("bypass +3 dB and -2 dB")
         << QVector<int>{150, 100, 120, 120} << QVector<int>{120, 120, 120, 120} << 2
-        << QVector<int>{120, 120, 120, 120} << QVector<int>{150, 100, 120, 120} << QStringLiteral("Restore");
+        << QVector<int>{120, 120, 120, 120} << QVector<int>{150, 100, 120, 120} << QStringLiteral("Restore")
+        << false;
     QTest::newRow("restore the held gains")
         << QVector<int>{120, 120, 120, 120} << QVector<int>{150, 100, 120, 120} << 1
-        << QVector<int>{150, 100, 120, 120} << QVector<int>{120, 120, 120, 120} << QStringLiteral("Bypass");
+        << QVector<int>{150, 100, 120, 120} << QVector<int>{120, 120, 120, 120} << QStringLiteral("Bypass")
+        << false;
     QTest::newRow("a band bypassed alone loses its held gain")
         << QVector<int>{130, 120, 120, 120} << QVector<int>{120, 120, 150, 120} << 2
-        << QVector<int>{120, 120, 120, 120} << QVector<int>{130, 120, 120, 120} << QStringLiteral("Restore");
+        << QVector<int>{120, 120, 120, 120} << QVector<int>{130, 120, 120, 120} << QStringLiteral("Restore")
+        << false;
     QTest::newRow("nothing to bypass or restore")
         << QVector<int>{120, 120, 120, 120} << QVector<int>{120, 120, 120, 120} << -1
-        << QVector<int>{120, 120, 120, 120} << QVector<int>{120, 120, 120, 120} << QStringLiteral("Restore");
+        << QVector<int>{120, 120, 120, 120} << QVector<int>{120, 120, 120, 120} << QStringLiteral("Restore")
+        << false;
+    QTest::newRow("clicked again at once")
+        << QVector<int>{150, 120, 120, 120} << QVector<int>{120, 120, 120, 120} << 2
+        << QVector<int>{120, 120, 120, 120} << QVector<int>{150, 120, 120, 120} << QStringLiteral("Restore")
+        << true;
 }
 
 void TestEqualiser::bypassAndRestore()
@@ -689,6 +697,7 @@ void TestEqualiser::bypassAndRestore()
     QFETCH(QVector<int>, gainsAfter);
     QFETCH(QVector<int>, heldAfter);
     QFETCH(QString, label);
+    QFETCH(bool, clickAgain);
 
     // A window of its own: the button remembers its last accepted click.
     MainWindow *w = fixture.prepare(true);
@@ -722,26 +731,17 @@ void TestEqualiser::bypassAndRestore()
     QCOMPARE(w->form()->toolButton_PEQ_Recover->text(), label);
     QCOMPARE(w->form()->toolButton_PEQ_Recover->styleSheet(),
              label == QLatin1String("Bypass") ? QString::fromLatin1(ActiveButton) : QString());
-}
+    if (!clickAgain)
+        return;
 
-void TestEqualiser::bypassDebounce()
-{
-    MainWindow *w = fixture.prepare(true);
-    ChannelData[0].eq.gain[0] = 150;
-    redraw(w);
-    SentFrames sent(w);
-    w->form()->toolButton_PEQ_Recover->click();
-    QCOMPARE(sent.count(), BandCount + 1);
-
-    // Clicked again at once: dropped with its log line.
+    // Within two seconds the button is dropped with its log line; nothing is restored.
     {
         kemrtest::MessageCatcher catcher;
         w->form()->toolButton_PEQ_Recover->click();
         QVERIFY(catcher.debugLines().join(QLatin1Char('\n')).contains(QStringLiteral("间隔少于2秒")));
     }
-    QCOMPARE(sent.count(), BandCount + 1);
-    QCOMPARE(int(ChannelData[0].eq.gain[0]), 120);
-    QCOMPARE(int(ChannelData[0].eq.savedGain[0]), 150);
+    QCOMPARE(sent.described(), expected);
+    QCOMPARE(int(ChannelData[0].eq.gain[0]), gainsAfter[0]);
 
     // The Connect button shares the click times, so it is held off as well.
     QSignalSpy start(w, SIGNAL(CommunicationStart(quint16,quint16)));
@@ -783,6 +783,19 @@ void TestEqualiser::clickWindow()
     QTime last = earlier;
     QCOMPARE(mainwindow::acceptClick(now, last, 2000), accepted);
     QCOMPARE(last, remembered ? now : earlier);
+}
+
+void TestEqualiser::closedWithFocusedEdit()
+{
+    // The window goes while shown and a band edit holds the focus with typed text.
+    MainWindow *w = fixture.prepare(true);
+    DLineEdit *edit = w->getEdit_F_Obj(4);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("9"));
+    QVERIFY(edit->hasFocus());
+    fixture.release();
+    QCOMPARE(ChannelData[0].eq.freq[4], IsoFreqs[4]);
 }
 
 QTEST_MAIN(TestEqualiser)

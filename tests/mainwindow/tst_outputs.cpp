@@ -102,6 +102,12 @@ int byteOf(const QByteArray &record, int pos)
     return pos < record.size() ? quint8(record.at(pos)) : -1;
 }
 
+// A 16-bit value, high byte first; -1 when the record is shorter.
+int wordOf(const QByteArray &record, int pos)
+{
+    return pos + 1 < record.size() ? quint8(record.at(pos)) << 8 | quint8(record.at(pos + 1)) : -1;
+}
+
 // Answers the link direction dialog as its OK (result 1) or cancel does: OK leaves the
 // chosen direction in LinkMode.
 kemrtest::ModalAnswerPtr answerLink(int mode, int result)
@@ -925,8 +931,8 @@ void TestOutputs::editsReachDevice()
     typeInto(w->getEdit_F_Obj(6), QStringLiteral("777"));
     const int q = AllData::qIndexToWire(ChannelData[0].eq.qIndex[5]);
     QTRY_COMPARE(byteOf(record(0x21, {0, 4}), 3), int(EqBandType::LS1));
-    QTRY_COMPARE(byteOf(record(0x20, {0, 5}), 5) << 8 | byteOf(record(0x20, {0, 5}), 6), q);
-    QTRY_COMPARE(byteOf(record(0x20, {0, 6}), 3) << 8 | byteOf(record(0x20, {0, 6}), 4), 777);
+    QTRY_COMPARE(wordOf(record(0x20, {0, 5}), 5), q);
+    QTRY_COMPARE(wordOf(record(0x20, {0, 6}), 3), 777);
 
     // Crossover slope, a role and a phase from the strips, the main source.
     ui->comboBox_HS->setCurrentIndex(FilterSlope::Oct36);
@@ -953,7 +959,7 @@ void TestOutputs::editsReachDevice()
     ui->toolButton_PEQ_GEQ->click();
     QVERIFY2(question->answered, qPrintable(question->error));
     QTRY_COMPARE(byteOf(record(0x44, {0}), 3), 1);
-    QCOMPARE(byteOf(record(0x20, {0, 6}), 3) << 8 | byteOf(record(0x20, {0, 6}), 4), IsoFreqs[6]);
+    QCOMPARE(wordOf(record(0x20, {0, 6}), 3), IsoFreqs[6]);
     QCOMPARE(byteOf(record(0x21, {0, 4}), 3), int(EqBandType::Peak));
     QCOMPARE(ChannelData[0].eqMode, 1);
 
