@@ -684,8 +684,8 @@ void TestEqualiser::bypassAndRestore_data()
         << QVector<int>{120, 120, 120, 120} << QVector<int>{120, 120, 120, 120} << QStringLiteral("Restore")
         << false;
     QTest::newRow("clicked again at once")
-        << QVector<int>{150, 120, 120, 120} << QVector<int>{120, 120, 120, 120} << 2
-        << QVector<int>{120, 120, 120, 120} << QVector<int>{150, 120, 120, 120} << QStringLiteral("Restore")
+        << QVector<int>{120, 120, 120, 120} << QVector<int>{120, 120, 120, 120} << -1
+        << QVector<int>{120, 120, 120, 120} << QVector<int>{120, 120, 120, 120} << QStringLiteral("Restore")
         << true;
 }
 
@@ -734,14 +734,20 @@ void TestEqualiser::bypassAndRestore()
     if (!clickAgain)
         return;
 
-    // Within two seconds the button is dropped with its log line; nothing is restored.
+    // The click found nothing to do but counts: within two seconds the button is dropped
+    // with its log line, though there is a gain to bypass now.
+    ChannelData[0].eq.gain[0] = 150;
+    // A click in the same millisecond counts as a fresh one; let the clock move on.
+    const QTime clicked = QTime::currentTime();
+    while (QTime::currentTime() == clicked) {
+    }
     {
         kemrtest::MessageCatcher catcher;
         w->form()->toolButton_PEQ_Recover->click();
         QVERIFY(catcher.debugLines().join(QLatin1Char('\n')).contains(QStringLiteral("间隔少于2秒")));
     }
-    QCOMPARE(sent.described(), expected);
-    QCOMPARE(int(ChannelData[0].eq.gain[0]), gainsAfter[0]);
+    QCOMPARE(sent.count(), 0);
+    QCOMPARE(int(ChannelData[0].eq.gain[0]), 150);
 
     // The Connect button shares the click times, so it is held off as well.
     QSignalSpy start(w, SIGNAL(CommunicationStart(quint16,quint16)));
