@@ -56,11 +56,18 @@ void keyInto(QLineEdit *edit, Qt::Key key)
     QTest::keyClick(edit, key);
 }
 
+// The whole window redrawn from the data model without sending, strips and all.
 void redraw(MainWindow *w)
 {
     w->setSendEnabled(false);
     w->init(w->currentOutputIndex());
     w->setSendEnabled(true);
+}
+
+// Only the equaliser and crossover editors redrawn.
+void redrawEditor(MainWindow *w)
+{
+    w->onSwitchWid(w->currentOutputIndex());
 }
 
 bool highlighted(MainWindow *w, int ch)
@@ -346,7 +353,7 @@ void TestOutputs::crossover_data()
         << Action([](MainWindow *w) {
                ChannelData[0].eq.hpfSlope = 1;
                ChannelData[0].eq.hpfType = FilterType::LinkwitzRiley;
-               redraw(w);
+               redrawEditor(w);
                QVERIFY(!w->form()->comboBox_HT->isEnabled());
                w->form()->comboBox_HS->setCurrentIndex(4);
                QVERIFY(w->form()->comboBox_HT->isEnabled());
@@ -383,7 +390,7 @@ void TestOutputs::crossover_data()
                                              << Commands{freq(0x12, 20000)} << changed(start, 0, 20000) << 2;
     QTest::newRow("typed LPF below the HPF") << Action([](MainWindow *w) {
         ChannelData[0].eq.hpfFreq = 500;
-        redraw(w);
+        redrawEditor(w);
         typeInto(w->form()->lineEdit_L_Vol, QStringLiteral("100"));
     }) << Commands{freq(0x11, 500)} << QVector<int>{500, 500, 2, 2, 2, 2} << 2;
     QTest::newRow("typed and left by a click") << Action([](MainWindow *w) {
@@ -401,7 +408,7 @@ void TestOutputs::crossover_data()
     QTest::newRow("stepped HPF stops at the LPF") << Action([](MainWindow *w) {
         ChannelData[0].eq.hpfFreq = 1000;
         ChannelData[0].eq.lpfFreq = 1000;
-        redraw(w);
+        redrawEditor(w);
         keyInto(w->form()->lineEdit_H_Vol, Qt::Key_Up);
     }) << Commands{freq(0x12, 1000)} << QVector<int>{1000, 1000, 2, 2, 2, 2} << 2;
     QTest::newRow("stepped HPF below 20 Hz refused")
