@@ -101,10 +101,11 @@ void MainWindow::on_toolButton_PEQ_Recover_clicked()
     }
 
     // 2. Nothing to bypass and nothing held.
-    EqData &eq = ChannelData[currentOutput].eq;
     bool untouched = true;
-    for (int b = 0; b < BandCount && untouched; ++b)
+    for (int b = 0; b < BandCount && untouched; ++b) {
+        const EqData &eq = ChannelData[currentOutput].eq;
         untouched = eq.gain[b] == 120 && eq.savedGain[b] == 120;
+    }
     if (untouched)
         return;
 
@@ -113,6 +114,7 @@ void MainWindow::on_toolButton_PEQ_Recover_clicked()
     QCoreApplication::processEvents();
 
     // 4./5. Restore the held gains when all are flat, otherwise hold them and flatten.
+    EqData &eq = ChannelData[currentOutput].eq;
     const bool restore = allGainsFlat(currentOutput);
     for (int b = 0; b < BandCount; ++b) {
         if (restore) {
