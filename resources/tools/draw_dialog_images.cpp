@@ -1,4 +1,5 @@
-// Draws the steering-wheel dialog's key images into resources/image/ (PNG, transparent background).
+// Draws the dialogs' images into resources/image/ (PNG, transparent background): the
+// steering-wheel dialog's key images and the preset dialog's not-connected badge.
 //
 //   cmake -S resources/tools -B /tmp/draw-images && cmake --build /tmp/draw-images
 //   QT_QPA_PLATFORM=offscreen /tmp/draw-images/draw_dialog_images resources/image
@@ -12,6 +13,7 @@
 #include <QColor>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -101,6 +103,36 @@ void drawVolume(QPainter &p, double w, double h, bool up)
         p.drawLine(QPointF(w * 0.71, h * 0.37), QPointF(w * 0.71, h * 0.63));
 }
 
+// Not connected: a grey disc with a plug and a cable cut by a slash.
+void drawNotConnected(QPainter &p, double w, double h)
+{
+    QLinearGradient g(0, h * 0.06, 0, h * 0.94);
+    g.setColorAt(0, QColor(150, 156, 166));
+    g.setColorAt(1, QColor(92, 98, 108));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(QRectF(w * 0.06, h * 0.06, w * 0.88, h * 0.88));
+
+    // Plug body with two pins, and its cable.
+    const QPen white(Qt::white, w * 0.06, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(w * 0.36, h * 0.36, w * 0.28, h * 0.2), w * 0.04, h * 0.04);
+    p.setPen(white);
+    p.drawLine(QPointF(w * 0.43, h * 0.36), QPointF(w * 0.43, h * 0.24));
+    p.drawLine(QPointF(w * 0.57, h * 0.36), QPointF(w * 0.57, h * 0.24));
+    QPainterPath cable;
+    cable.moveTo(w * 0.5, h * 0.56);
+    cable.cubicTo(w * 0.5, h * 0.7, w * 0.62, h * 0.68, w * 0.62, h * 0.8);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(cable);
+
+    // The slash, over a disc-coloured gap so it reads on the white plug.
+    p.setPen(QPen(QColor(92, 98, 108), w * 0.13, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(w * 0.26, h * 0.74), QPointF(w * 0.74, h * 0.26));
+    p.setPen(QPen(QColor(243, 73, 73), w * 0.07, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(w * 0.26, h * 0.74), QPointF(w * 0.74, h * 0.26));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -119,5 +151,6 @@ int main(int argc, char *argv[])
     ok &= save(dir, "Mute.png", 128, 128, drawMuteKey);
     ok &= save(dir, "Add_Vol.png", 128, 128, std::bind(drawVolume, _1, _2, _3, true));
     ok &= save(dir, "Sub_Vol.png", 128, 128, std::bind(drawVolume, _1, _2, _3, false));
+    ok &= save(dir, "not_connected.png", 128, 128, drawNotConnected);
     return ok ? 0 : 1;
 }

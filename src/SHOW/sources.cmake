@@ -16,11 +16,12 @@ target_sources(kemr406t PRIVATE
   SHOW/linkwindows.h SHOW/linkwindows.cpp SHOW/linkwindows.ui
   SHOW/onoffwindows.h SHOW/onoffwindows.cpp SHOW/onoffwindows.ui
   SHOW/powerwindows.h SHOW/powerwindows.cpp SHOW/powerwindows.ui
-  SHOW/scenewindows.h SHOW/scenewindows.cpp
+  SHOW/scenewindows.h SHOW/scenewindows.cpp SHOW/scenewindows.ui
+  SHOW/enterdialog.h SHOW/enterdialog.cpp SHOW/enterdialog.ui
   SHOW/sensitivitywindows.h SHOW/sensitivitywindows.cpp SHOW/sensitivitywindows.ui
   SHOW/sourceratiowindows.h SHOW/sourceratiowindows.cpp SHOW/sourceratiowindows.ui
   SHOW/steercontrolwindows.h SHOW/steercontrolwindows.cpp SHOW/steercontrolwindows.ui
-  SHOW/updatedialog.h SHOW/updatedialog.cpp
+  SHOW/updatedialog.h SHOW/updatedialog.cpp SHOW/updatedialog.ui
 )
 
 # Dialogs that nothing in the program opens.
