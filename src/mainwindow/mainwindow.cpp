@@ -268,6 +268,7 @@ MainWindow::MainWindow(QWidget *parent)
     progressTimer = new QTimer(this);
     heartTimer = new QTimer(this);
     rebootTimer = new QTimer(this);
+    connect(rebootTimer, &QTimer::timeout, this, &MainWindow::timeReboot);
     initLink();
 
     connect(ui->verticalSlider_Vol, &CS_Slider::sigPressValue, this, &MainWindow::onMousePressValue);
@@ -320,6 +321,9 @@ void MainWindow::initConnect()
             &MainWindow::SenderData);
     connect(onOffWindows.get(), &OnOffWindows::sigSenderData, this, &MainWindow::SenderData);
     connect(powerWindows.get(), &PowerWindows::sigSenderData, this, &MainWindow::SenderData);
+    connect(sceneWindows.get(), &SceneWindows::sigLoadMode, this, &MainWindow::onLoadMode);
+    connect(sceneWindows.get(), &SceneWindows::sigSaveMode, this, &MainWindow::onSaveMode);
+    connect(sceneWindows.get(), &SceneWindows::sigDeleteMode, this, &MainWindow::onDeleteMode);
 
     connect(ui->widget_EQ_View, &CTouchViewPEQ::sigDataChange, this, &MainWindow::onEQDataChange);
     for (int b = 0; b < BandCount; ++b) {
@@ -362,6 +366,7 @@ void MainWindow::initCommunication()
             Qt::QueuedConnection);
     connect(updateDialog.get(), &UpdateDialog::sigsetTime, worker, &CommunicationThread::setTime,
             Qt::QueuedConnection);
+    connect(updateDialog.get(), &UpdateDialog::UpDate_Start, this, &MainWindow::onUpDate_Start);
 }
 
 void MainWindow::initData()

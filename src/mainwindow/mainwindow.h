@@ -80,6 +80,8 @@ public:
     int currentOutputIndex() const { return currentOutput; }
     int pendingReplyCount(int phase) const;
     Ui::MainWindow *form() const { return ui.get(); }
+    // The firmware piece frame: bytes 0..49, 50..99 or 100..127 of a packet.
+    QByteArray buildUpdataFrame(int packet, int part) const;
 
 signals:
     void CommunicationStart(quint16, quint16);
@@ -127,6 +129,7 @@ public slots:
     void onSaveMode(int num, QString name = QString());
     void onLoadMode(int num);
     void onDeleteMode(int num);
+    void setSceneLabel(int preset);
 
     // Data lock, clear and factory reset (mainwindow_lock.cpp).
     void onPassword(bool isEncryption);
@@ -207,6 +210,7 @@ public slots:
 
     // Firmware update (mainwindow_firmware.cpp).
     void onUpDate_Start();
+    void updataSuccess(QString text);
 
     void SenderData(int DataType, int RID, int SID, int CTL = -1, int CH = -1,
                     int num1 = 255, int num2 = 255, int num3 = 255);
@@ -274,6 +278,8 @@ private:
     void replyVersions(const QByteArray &buf);
     void replyOptions(const QByteArray &buf);
     void replyProgress(const QByteArray &buf);
+    void replyFirmware(const QByteArray &buf);
+    void runPresetProgress(const QString &text);
     void replySteer(const QByteArray &buf);
     void finishLoad(bool afterPhases);
     void initConnect();
@@ -360,6 +366,7 @@ private:
     bool sendEnabled = false;
     bool allScenes = false;
     bool firmwareUpdating = false;
+    bool presetRunning = false;
     bool sceneSaving = false;
     bool sceneUploading = false;
     bool autoConnectPending = false;

@@ -7,6 +7,7 @@
 #include "mainwindowshared.h"
 #include "protocol.h"
 #include "tipdialog.h"
+#include "updatedialog.h"
 #include "usbdevicemonitor.h"
 #include "waitdialog.h"
 
@@ -254,6 +255,8 @@ void MainWindow::clearTransfers()
     sceneUploading = false;
     allScenes = false;
     firmwareUpdating = false;
+    if (updateDialog)
+        updateDialog->setTransferRunning(false);
     saveBuffer.clear();
     savePath.clear();
     FileBuffer.clear();

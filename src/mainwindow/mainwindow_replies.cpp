@@ -239,9 +239,7 @@ void MainWindow::CommunicationData(QByteArray buf)
         replyEqBand(buf);
         break;
     case protocol::GroupEqBandType: replyEqType(buf); break;
-    case protocol::GroupFirmware:
-        // The firmware-update steps are not wired to replies yet; dropped.
-        break;
+    case protocol::GroupFirmware: replyFirmware(buf); break;
     case protocol::GroupOptionA: replyOptions(buf); break;
     case protocol::GroupOptionB: replyOptionsB(buf); break;
     case protocol::GroupEqState:
@@ -396,9 +394,12 @@ void MainWindow::replyOptions(const QByteArray &buf)
 {
     if (!fits(buf, 12, "options"))
         return;
+    // The device asks for a recall (0..5) or a store (0x28..0x2D) of a preset.
     const int event = at(buf, 1);
-    if (event <= 5 || (event >= 0x28 && event <= 0x2D))
-        DLOG << "preset event not handled here:" << event;
+    if (event < PresetCount)
+        onLoadMode(event);
+    else if (event >= 0x28 && event < 0x28 + PresetCount)
+        onSaveMode(event - 0x28);
     if (present(buf, 4))
         LinkMode = at(buf, 4);
     if (present(buf, 5))
@@ -418,26 +419,6 @@ void MainWindow::replyOptions(const QByteArray &buf)
         for (int ch = 0; ch < qBound(0, OutputCount, OutputMax); ++ch)
             ChannelData[ch].channelType = 0;
     }
-}
-
-void MainWindow::replyProgress(const QByteArray &buf)
-{
-    if (!fits(buf, 3, "progress") || !waitDialog->isVisible())
-        return;
-    const int kind = at(buf, 1);
-    if (kind != 0 && kind != 1)
-        return;
-    const int percent = at(buf, 2);
-    emit sigSetLoad(percent);
-    if (percent < 100)
-        return;
-    if (kind == 0 && sceneWindows && sceneWindows->isVisible())
-        sceneWindows->setSceneUI(0);
-    AllData::waitMs(500);
-    setEnabled(true);
-    waitDialog->dialogHide();
-    if (kind == 1)
-        heartTimer->start(HeartbeatMs);
 }
 
 void MainWindow::replySteer(const QByteArray &buf)
