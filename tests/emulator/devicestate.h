@@ -1,5 +1,7 @@
 #pragma once
 
+#include "firmwarereplies.h"
+#include "presetreplies.h"
 #include "steerlearning.h"
 #include "scenetransfer.h"
 
@@ -25,6 +27,8 @@ struct DeviceState
     SteerLearning steer;
     // Scene images and what scene transfers brought.
     SceneStore scenes;
+    PresetBank presets;
+    FirmwareSink firmware;
 
     // Merges every field the command sets (0xFF: not set) into its record.
     void apply(const QByteArray &payload);

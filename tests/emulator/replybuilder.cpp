@@ -1,9 +1,11 @@
 #include "replybuilder.h"
 
+#include "firmwarereplies.h"
 #include "frames.h"
 #include "loadreplies.h"
 #include "optionreplies.h"
 #include "outputcommands.h"
+#include "presetreplies.h"
 #include "protocol.h"
 #include "scenetransfer.h"
 
@@ -26,12 +28,16 @@ QList<QByteArray> deviceInfo(const QByteArray &, DeviceState &state)
 ReplyBuilder::ReplyBuilder()
 {
     set(protocol::GroupHeartbeat, deviceInfo);
-    set(protocol::GroupLoad, loadReplies);
+    set(protocol::GroupLoad, loadWithPresetNames);
     set(protocol::GroupSteerKeys, steerReplies);
     set(protocol::GroupSceneDownload, sceneSaveReplies);
     set(protocol::GroupSceneUpload, sceneUploadReplies);
     set(protocol::GroupSceneBracket, sceneMarkerReplies);
     addOutputCommands(*this);
+    set(protocol::GroupPreset, presetReplies);
+    set(protocol::GroupPresetName, presetNameCommand);
+    set(protocol::GroupOptionA, presetDeleteReplies);
+    set(protocol::GroupFirmware, firmwareReplies);
 }
 
 void ReplyBuilder::set(int group, Builder builder)
