@@ -235,6 +235,7 @@ void MainWindow::setConnectState(bool connected)
         McuVersion.clear();
         DeviceVersion.clear();
         CurrentPreset = NoPreset;
+        setSceneLabel(NoPreset);
         clearTransfers();
     }
     progressValue = 0;

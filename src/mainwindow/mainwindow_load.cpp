@@ -113,6 +113,7 @@ void MainWindow::finishLoad(bool afterPhases)
     }
     for (int i = 0; i < qBound(0, OutputCount, OutputMax); ++i)
         ui->widget_EQ_View->setCurrentEq(&ChannelData[i].eq, BandCount, i);
+    setSceneLabel(CurrentPreset);
     init(currentOutput);
     AllData::waitMs(300);
     hideDialogs();
