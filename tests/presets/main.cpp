@@ -4,17 +4,20 @@
 
 #include <QApplication>
 
-// Runs every test class; "test_presets <class> [function...]" runs one class.
+// Runs every test class of the program; "<program> <class> [function...]" runs one class.
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     presettests::prepare();
+#ifdef FIRMWARE_TESTS
+    const int result = kemrtest::runSuites(argc, argv, {{"FirmwareTest", runFirmwareTests}});
+#else
     const int result = kemrtest::runSuites(argc, argv, {
         {"DialogFrameTest", runDialogFrameTests},
         {"PresetDialogTest", runPresetDialogTests},
         {"PresetTest", runPresetTests},
-        {"FirmwareTest", runFirmwareTests},
     });
+#endif
     communication::CommunicationThread::shutdown();
     return result;
 }
