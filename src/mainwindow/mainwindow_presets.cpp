@@ -99,14 +99,17 @@ void MainWindow::onDeleteMode(int num)
 }
 
 // The progress box of a store or delete: only the device's replies move it, so the
-// progress step does not run. Progress replies count only while it is open.
+// progress step does not run. Progress replies count only while the operation runs.
 void MainWindow::runPresetProgress(const QString &text)
 {
-    progressTimer->stop();
     presetRunning = true;
     waitDialog->setText(text);
-    if (!waitDialog->isVisible())
-        waitDialog->exec();
+    // A box already open (the device asked for a store during another operation)
+    // carries this one too.
+    if (waitDialog->isVisible())
+        return;
+    progressTimer->stop();
+    waitDialog->exec();
     presetRunning = false;
 }
 

@@ -281,7 +281,8 @@ void PresetTest::remove()
 
 void PresetTest::secondEnd()
 {
-    // The device ends the store twice, the second time with the other kind.
+    // The device asks for a store of preset 2 itself and ends it twice, the second
+    // time with the other kind.
     emulator::DeviceState state;
     state.presets.storeProgress = {{0, 50}, {0, 100}, {1, 100}};
     DeviceEmulator::instance().setDeviceState(state);
@@ -291,11 +292,12 @@ void PresetTest::secondEnd()
     int boxes = 0;
     connect(presettests::topLevel<WaitDialog>(), &WaitDialog::sigHide, this, [&boxes] { ++boxes; });
     kemrtest::MessageCatcher catcher;
-    window->onSaveMode(1, QString());
+    DeviceEmulator::instance().sendFrame(emulator::replyFrame(QByteArray::fromHex("4229ffffffffffffffffffff")));
     QVERIFY(QTest::qWaitFor([&catcher] {
         return catcher.debugLines().filter(QStringLiteral("without a preset operation")).size() == 1;
     }));
     QCOMPARE(boxes, 1);
+    QCOMPARE(CurrentPreset, 1);
     QVERIFY(window->isEnabled());
     QVERIFY(presettests::heartbeatRunning(window.get()));
     QCOMPARE(framesOf(0x5A), QList<QByteArray>() << frame("5a12"));
