@@ -8,7 +8,6 @@
 #include "dlineedit.h"
 #include "mainwindowshared.h"
 #include "protocol.h"
-#include "scenewindows.h"
 #include "steercontrolwindows.h"
 #include "updatedialog.h"
 #include "waitdialog.h"
