@@ -43,7 +43,7 @@ void EnterDialog::setTextUI(const QString &name)
     ui->lineEdit->selectAll();
 
     // 3. Texts.
-    if (LanguageIndex < 0 || LanguageIndex > 2)
+    if (!knownLanguage())
         return;
     setWindowTitle(AllData::byLanguage("预设重命名", "預設重命名", "Preset rename"));
     ui->pushButton_1->setText(AllData::byLanguage("取消", "取消", "Cancel"));
@@ -57,7 +57,7 @@ void EnterDialog::on_lineEdit_textChanged(const QString &text)
         ui->pushButton_2->setEnabled(true);
         return;
     }
-    if (LanguageIndex >= 0 && LanguageIndex <= 2)
+    if (knownLanguage())
         ui->label->setText(AllData::byLanguage("名字过长", "名字過長", "Name too long"));
     ui->pushButton_2->setEnabled(false);
 }

@@ -85,7 +85,7 @@ void SceneWindows::setSceneUI(int mode)
         QToolButton *button = getButtonObj(i);
         if (!PresetNames[i].isEmpty())
             button->setText(PresetNames[i]);
-        else if (LanguageIndex >= 0 && LanguageIndex <= 2)
+        else if (knownLanguage())
             button->setText(AllData::byLanguage("预置%1", "預置%1", "Preset%1").arg(i + 1));
         button->setStyleSheet(QString());
     }
@@ -100,15 +100,13 @@ void SceneWindows::setSceneUI(int mode)
 
 void SceneWindows::setTextUI()
 {
-    if (LanguageIndex < 0 || LanguageIndex > 2)
+    if (!knownLanguage())
         return;
     ui->pushButton_Delete->setText(AllData::byLanguage("删除", "刪除", "Delete"));
-    const QString title = saveMode ? AllData::byLanguage("场景保存", "場景保存", "Save scene")
-                                   : AllData::byLanguage("场景调用", "場景調用", "Load scene");
     ui->pushButton_OK->setText(saveMode ? AllData::byLanguage("保存", "保存", "Save")
                                         : AllData::byLanguage("调用", "調用", "Load"));
-    ui->label_tip->setText(title);
-    setWindowTitle(title);
+    setTitleText(saveMode ? AllData::byLanguage("场景保存", "場景保存", "Save scene")
+                          : AllData::byLanguage("场景调用", "場景調用", "Load scene"));
 }
 
 void SceneWindows::onSelectModel(int num)

@@ -26,11 +26,6 @@ const char ModelMarker[] = "KEMR406T-";
 const int VersionBytes = 5;
 const int ImageAlign = 256;
 
-bool knownLanguage()
-{
-    return LanguageIndex >= 0 && LanguageIndex <= 2;
-}
-
 } // namespace
 
 UpdateDialog::UpdateDialog(QWidget *parent)
@@ -49,9 +44,7 @@ void UpdateDialog::setTextUI()
 {
     ui->lineEdit_address->setPlaceholderText(QString());
     if (knownLanguage()) {
-        const QString title = AllData::byLanguage("固件升级", "固件升級", "Firmware update");
-        setWindowTitle(title);
-        ui->label_tip->setText(title);
+        setTitleText(AllData::byLanguage("固件升级", "固件升級", "Firmware update"));
         ui->label_text->setText(
             AllData::byLanguage("请选择固件文件", "請選擇固件文件", "Please select a firmware file"));
         ui->file_select->setText(AllData::byLanguage("选择文件", "選擇文件", "select file"));
