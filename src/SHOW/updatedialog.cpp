@@ -193,7 +193,9 @@ void UpdateDialog::on_PB_updata_clicked()
         message(AllData::byLanguage("设备未连接!", "設備未連接!", "Device not connected!"));
         return;
     }
-    // The main window's transfer ends the lock (success, verification failure, lost link).
+    // The accepted file's image goes to the globals again, since a lost link empties them;
+    // the main window's transfer ends the lock (success, verification failure, lost link).
+    loadFirmware(firmwareData, ImageAlign);
     setTransferRunning(true);
     emit sigsetTime(20, 20);
     emit UpDate_Start();

@@ -486,6 +486,23 @@ void FirmwareTest::transferFaults()
     QVERIFY(presettests::heartbeatRunning(window.get()));
     QVERIFY(QTest::qWaitFor([] { return !framesOf(0x40).isEmpty(); }, 5000));
     QCOMPARE(framesOf(0x23), QList<QByteArray>());
+
+    // A new attempt from the same dialog sends the whole file again.
+    device.act([](emulator::DeviceState &s) {
+        s.firmware.stallAfterPieces = -1;
+        s.firmware.failVerification = false;
+        return QList<QByteArray>();
+    });
+    auto again = presettests::runModalScript({{QStringLiteral("TipDialog"), [](QDialog *tip) {
+        return child<QPushButton>(tip, "pushButton_1")->click(), QString();
+    }}});
+    child<QPushButton>(dialog, "PB_updata")->click();
+    QVERIFY(presettests::waitScript(again));
+    QVERIFY2(again->error.isEmpty(), qPrintable(again->error));
+    const emulator::FirmwareSink sink = device.state().firmware;
+    QCOMPARE(sink.announcedPackets, 6);
+    QVERIFY(sink.image == padded(fileBytes(600, 0, Marker + "V1.23")));
+    QVERIFY(sink.endNotice);
 }
 
 int runFirmwareTests(int argc, char **argv)
