@@ -180,6 +180,8 @@ DeviceState DeviceEmulator::state() const
     copy.scenes.requested.detach();
     copy.scenes.received.detach();
     copy.scenes.markers.detach();
+    copy.presets.detach();
+    copy.firmware.detach();
     return copy;
 }
 

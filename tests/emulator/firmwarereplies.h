@@ -22,6 +22,13 @@ struct FirmwareSink
     // a verification that fails whatever was received.
     int stallAfterPieces = -1;
     bool failVerification = false;
+
+    // A copy that shares no data block with the device's, which keeps changing.
+    void detach()
+    {
+        image.detach();
+        pieces.detach();
+    }
 };
 
 // Group 0x23: start, file information, pieces and the end notice, each answered with the

@@ -43,6 +43,16 @@ QList<QByteArray> progress(const QList<QPair<int, int>> &steps)
 
 } // namespace
 
+void PresetBank::detach()
+{
+    for (int i = 0; i < Count; ++i) {
+        records[i].detach();
+        names[i].detach();
+    }
+    storeProgress.detach();
+    deleteProgress.detach();
+}
+
 QList<QByteArray> presetReplies(const QByteArray &payload, DeviceState &state)
 {
     if (payload.size() < 2)

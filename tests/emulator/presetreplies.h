@@ -24,6 +24,9 @@ struct PresetBank
     int recalls = 0;
     int stores = 0;
     int deletes = 0;
+
+    // A copy that shares no data block with the device's, which keeps changing.
+    void detach();
 };
 
 // Group 0x5A: recall (preset 0..5) and store (0x11..0x16, answered with progress replies).
