@@ -161,6 +161,8 @@ void CommunicationThread::Close()
     sendCount = 0;
     overdueLimit = 0;
     overdueTicks = 0;
+    // A count left over from the last link would resend the next link's first request early.
+    resendTick = 1;
     readTimer->stop();
     writeTimer->stop();
     if (manage)
@@ -375,6 +377,7 @@ void CommunicationThread::sendHead(const char *text)
     sendCount = 0;
     overdueLimit = OverdueLimit;
     overdueTicks = 0;
+    resendTick = 1;
 
     sendCount += 1;
     overdueTicks = 0;

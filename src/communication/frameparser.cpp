@@ -73,7 +73,9 @@ FrameParser::Result FrameParser::next()
     } else {
         length = static_cast<qint8>(at(rx, 2));
     }
-    if (length < 1) {
+    // A zero length, or a bulk length longer than any load, is never a frame: drop the head
+    // at once rather than hold the replies behind it.
+    if (length < 1 || (bulk && length > protocol::MaxBulkLength)) {
         rx.remove(0, 2);
         result.event = Event::BadLength;
         return result;

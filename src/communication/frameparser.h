@@ -14,7 +14,8 @@ public:
     enum class Event {
         NeedMore,    // nothing more to take until further bytes arrive
         Frame,       // a complete frame with a valid checksum
-        BadLength,   // a head with a length that is never valid; the head was dropped
+        BadLength,   // a head with a length that is never valid (0, over 127, a bulk over the
+                     // longest load); the head was dropped
         BadChecksum  // a complete frame with a wrong checksum; the head was dropped
     };
 

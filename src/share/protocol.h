@@ -25,6 +25,14 @@ constexpr quint8 BulkHead1 = 0xFE;
 constexpr char BulkRecordMarker[] = {char(0xF0), char(0xF1), char(0xF2)};
 constexpr int BulkRecordMarkerSize = 3;
 
+// The longest bulk payload the device load defines: every record of the three load
+// phases behind its marker, each in its longest form: 21 channel records (16 bytes), the
+// source record (4), 20 rows of each mixer form (19 and 9), and 20 x 31 single bands (8).
+// A longer bulk length is line noise.
+constexpr int MaxBulkLength = 21 * (BulkRecordMarkerSize + 16) + (BulkRecordMarkerSize + 4)
+                              + 20 * (BulkRecordMarkerSize + 19) + 20 * (BulkRecordMarkerSize + 9)
+                              + 20 * 31 * (BulkRecordMarkerSize + 8);
+
 // A byte 0xFF marks a field that is not set (commands) or not present (replies).
 constexpr quint8 NotSet = 0xFF;
 // RID of a command that awaits no reply.

@@ -90,6 +90,12 @@ void TestFrameParser::cutsFrames_data()
         << QList<QByteArray>{hex("f5a880") + a} << QStringList{"len", "R:410102"} << QByteArray();
     QTest::newRow("bulk length 0 dropped at once")
         << QList<QByteArray>{hex("f5fe0000") + a} << QStringList{"len", "R:410102"} << QByteArray();
+    QTest::newRow("bulk length of noise dropped at once")
+        << QList<QByteArray>{hex("f5feffff") + a} << QStringList{"len", "R:410102"} << QByteArray();
+    QTest::newRow("bulk one over the longest load dropped at once")
+        << QList<QByteArray>{hex("f5fe1ee3") + a} << QStringList{"len", "R:410102"} << QByteArray();
+    QTest::newRow("bulk of the longest load waits")
+        << QList<QByteArray>{hex("f5fe1ee2") + a} << QStringList{} << hex("f5fe1ee2") + a;
     QTest::newRow("wrong checksum drops only the head")
         << QList<QByteArray>{hex("f5a806") + a + hex("00")} << QStringList{"sum", "R:410102"} << QByteArray();
     QTest::newRow("bulk first, then reply")

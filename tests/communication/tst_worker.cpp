@@ -118,6 +118,8 @@ private slots:
     void answeredRequestSendsNext();
     void unansweredRequestResendsThenGivesUp();
     void replyAfterThreeResends();
+    void resendTimingOnNextLink_data();
+    void resendTimingOnNextLink();
     void badChecksumEndsNoRequest();
     void oneFrameEndsOneRequest();
     void requestFilterKeepsHead();
@@ -307,6 +309,45 @@ void TestWorker::replyAfterThreeResends()
     QCOMPARE(replies->size(), 1);
     QCOMPARE(sent().last(), request(0x46, 0));
     QCOMPARE(worker->frameInFlight(), request(0x46, 0));
+}
+
+void TestWorker::resendTimingOnNextLink_data()
+{
+    // How the first link ended: ticks run with its request overdue, and whether it gave up.
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<bool>("gaveUp");
+    QTest::newRow("gave up (-3)") << 1030 << true;
+    QTest::newRow("closed while overdue") << 300 << false;
+    QTest::newRow("closed just before a resend") << 205 << false;
+}
+
+// A new link resends its first unanswered request at tick 206, whatever the last link left.
+void TestWorker::resendTimingOnNextLink()
+{
+    QFETCH(int, ticks);
+    QFETCH(bool, gaveUp);
+    DeviceEmulator::instance().setSilent(true);
+    worker->WriteData(key(0x41), heartbeat());
+    for (int tick = 1; tick <= ticks; ++tick)
+        worker->timerWrite();
+    if (gaveUp)
+        QCOMPARE(checkout->takeFirst().at(0).toInt(), -3);
+    else
+        worker->Close();
+    QVERIFY(!CommunicationThread::isConnected);
+
+    worker->UsbInit(Vid, Pid);
+    QCOMPARE(checkout->takeFirst().at(0).toInt(), 3);
+    DeviceEmulator::instance().clearTraffic();
+    worker->WriteData(key(0x41), heartbeat());
+    int resentAt = -1;
+    for (int tick = 1; tick <= 210 && resentAt < 0; ++tick) {
+        worker->timerWrite();
+        if (sentCount() > 1)
+            resentAt = tick;
+    }
+    QCOMPARE(resentAt, 206);
+    QVERIFY(checkout->isEmpty());
 }
 
 void TestWorker::badChecksumEndsNoRequest()
