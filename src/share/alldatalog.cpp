@@ -41,6 +41,19 @@ QString versionNote(int line)
     return result.trimmed();
 }
 
+// Says once per log path on standard error that the log cannot be written, and why;
+// the messages themselves are dropped. Runs under the log mutex.
+void reportUnwritableLog(const QString &path, const QString &reason)
+{
+    static QString reported;
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (reported == file)
+        return;
+    reported = file;
+    std::fprintf(stderr, "KEMR406T: cannot write the log file \"%s\": %s\n",
+                 file.toLocal8Bit().constData(), reason.toLocal8Bit().constData());
+}
+
 } // namespace
 
 void AllData::setLogPath(const QString &path)
@@ -97,7 +110,12 @@ void AllData::messageHandler(QtMsgType type, const QMessageLogContext &context,
 
     QFile file(LogFilePath);
     const QString folder = QFileInfo(LogFilePath).absolutePath();
-    if (!LogFilePath.isEmpty() && makeDir(folder)) {
+    if (!LogFilePath.isEmpty() && !makeDir(folder)) {
+        const QFileInfo blocker(folder);
+        reportUnwritableLog(LogFilePath, blocker.exists() && !blocker.isDir()
+                                             ? QStringLiteral("a file stands where its folder should be")
+                                             : QStringLiteral("its folder cannot be created"));
+    } else if (!LogFilePath.isEmpty()) {
         QByteArray text;
         QIODevice::OpenMode openMode = QIODevice::WriteOnly | QIODevice::Append;
         if (QFileInfo(LogFilePath).size() > LogSizeLimit) {
@@ -112,6 +130,8 @@ void AllData::messageHandler(QtMsgType type, const QMessageLogContext &context,
             file.write(text);
             file.flush();
             file.close();
+        } else {
+            reportUnwritableLog(LogFilePath, file.errorString());
         }
     }
     inHandler = false;

@@ -3,23 +3,43 @@
 
 #include <QDebug>
 
+// The project's source root, set by the build.
+#ifndef KEMR_SOURCE_ROOT
+#define KEMR_SOURCE_ROOT ""
+#endif
+
 namespace dlog {
 
-// Part of a source path after its last "/src/" (or "/tests/"), so log lines
-// name files the same way on every machine. Evaluated at compile time.
-constexpr const char *relativeSource(const char *path)
+constexpr bool isSeparator(char c)
 {
-    const char *rest = path;
-    const char *testsRest = nullptr;
-    for (const char *p = path; *p; ++p) {
-        if ((p[0] == '/' || p[0] == '\\') && p[1] == 's' && p[2] == 'r' && p[3] == 'c'
-            && (p[4] == '/' || p[4] == '\\'))
-            rest = p + 5;
-        else if ((p[0] == '/' || p[0] == '\\') && p[1] == 't' && p[2] == 'e' && p[3] == 's'
-                 && p[4] == 't' && p[5] == 's' && (p[6] == '/' || p[6] == '\\'))
-            testsRest = p + 7;
+    return c == '/' || c == '\\';
+}
+
+// The rest of path after folder and one separator; null when path does not start so.
+constexpr const char *afterFolder(const char *path, const char *folder)
+{
+    if (!*folder)
+        return nullptr;
+    for (; *folder; ++path, ++folder) {
+        if (*path != *folder && !(isSeparator(*path) && isSeparator(*folder)))
+            return nullptr;
     }
-    return (rest == path && testsRest) ? testsRest : rest;
+    return isSeparator(*path) ? path + 1 : nullptr;
+}
+
+// Part of a source path below the project's root and its "src" or "tests" folder, so log
+// lines name files the same way wherever the checkout lies: <root>/src/share/alldata.cpp
+// gives share/alldata.cpp. A path outside the root stays whole. Evaluated at compile time.
+constexpr const char *relativeSource(const char *path, const char *root = KEMR_SOURCE_ROOT)
+{
+    const char *rest = afterFolder(path, root);
+    if (!rest)
+        return path;
+    if (const char *below = afterFolder(rest, "src"))
+        return below;
+    if (const char *below = afterFolder(rest, "tests"))
+        return below;
+    return rest;
 }
 
 } // namespace dlog

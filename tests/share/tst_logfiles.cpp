@@ -13,6 +13,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 QStringList captured;
@@ -33,6 +38,31 @@ QStringList fileLines(const QString &path)
 const QRegularExpression linePattern(
     QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} \\[(Debug|Info|Warning|Critical|Fatal)\\] "));
 
+// Standard error of this process goes to a file while this lives.
+class StderrCapture
+{
+public:
+    explicit StderrCapture(const QString &path)
+    {
+        std::fflush(stderr);
+        saved = ::dup(2);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~StderrCapture()
+    {
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        ::close(saved);
+    }
+    StderrCapture(const StderrCapture &) = delete;
+    StderrCapture &operator=(const StderrCapture &) = delete;
+
+private:
+    int saved = -1;
+};
+
 } // namespace
 
 // The log handler and file, the ini and language file, names and the small services.
@@ -44,6 +74,7 @@ private slots:
     void init();
     void cleanup();
     void debugLineFormat();
+    void relativeSource_data();
     void relativeSource();
     void logLine_data();
     void logLine();
@@ -53,6 +84,8 @@ private slots:
     void handlerEmptiesLargeFile();
     void handlerSerialisesThreads();
     void fatalIsWritten();
+    void unwritableLogSaidOnce_data();
+    void unwritableLogSaidOnce();
     void readIni();
     void readLanguage_data();
     void readLanguage();
@@ -100,15 +133,42 @@ void LogFileTest::debugLineFormat()
              QStringLiteral("[ share/tst_logfiles.cpp ] [ %1 ] text 5 \"x\" 中文").arg(line));
 }
 
+void LogFileTest::relativeSource_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("program file") << "/work/kemr" << "/work/kemr/src/share/alldata.cpp"
+                                  << "share/alldata.cpp";
+    QTest::newRow("test file") << "/work/kemr" << "/work/kemr/tests/share/tst_logfiles.cpp"
+                               << "share/tst_logfiles.cpp";
+    QTest::newRow("top-level file") << "/work/kemr" << "/work/kemr/src/main.cpp" << "main.cpp";
+    QTest::newRow("checkout below a folder src, program")
+        << "/home/u/src/kemr" << "/home/u/src/kemr/src/SHOW/gatewindows.cpp" << "SHOW/gatewindows.cpp";
+    QTest::newRow("checkout below a folder src, test")
+        << "/home/u/src/kemr" << "/home/u/src/kemr/tests/share/tst_logfiles.cpp"
+        << "share/tst_logfiles.cpp";
+    QTest::newRow("checkout named src, test")
+        << "/work/src" << "/work/src/tests/share/tst_logfiles.cpp" << "share/tst_logfiles.cpp";
+    QTest::newRow("folder src inside the sources")
+        << "/work/kemr" << "/work/kemr/src/share/src/x.cpp" << "share/src/x.cpp";
+    QTest::newRow("backslashes") << "C:\\w\\kemr" << "C:\\w\\kemr\\src\\share\\alldata.cpp"
+                                 << "share\\alldata.cpp";
+    QTest::newRow("outside the root") << "/work/kemr" << "/usr/include/x.h" << "/usr/include/x.h";
+    QTest::newRow("root is only a prefix") << "/work/kemr" << "/work/kemr2/src/a.cpp"
+                                           << "/work/kemr2/src/a.cpp";
+    QTest::newRow("no root") << "" << "/work/kemr/src/a.cpp" << "/work/kemr/src/a.cpp";
+}
+
 void LogFileTest::relativeSource()
 {
-    QCOMPARE(QString(dlog::relativeSource("/work/main/src/share/alldata.cpp")),
-             QStringLiteral("share/alldata.cpp"));
-    QCOMPARE(QString(dlog::relativeSource("/home/src/kemr/src/SHOW/gatewindows.cpp")),
-             QStringLiteral("SHOW/gatewindows.cpp"));
-    QCOMPARE(QString(dlog::relativeSource("/work/main/src/mainwindow.cpp")),
-             QStringLiteral("mainwindow.cpp"));
-    QCOMPARE(QString(dlog::relativeSource("main.cpp")), QStringLiteral("main.cpp"));
+    QFETCH(QString, root);
+    QFETCH(QString, path);
+    QFETCH(QString, shown);
+    const QByteArray rootBytes = root.toUtf8();
+    const QByteArray pathBytes = path.toUtf8();
+    QCOMPARE(QString::fromUtf8(dlog::relativeSource(pathBytes.constData(), rootBytes.constData())),
+             shown);
 }
 
 void LogFileTest::logLine_data()
@@ -237,6 +297,48 @@ void LogFileTest::fatalIsWritten()
     QCOMPARE(lines.size(), 1);
     QVERIFY(linePattern.match(lines[0]).hasMatch());
     QVERIFY(lines[0].endsWith(QStringLiteral(" [Fatal] fatal end")));
+}
+
+void LogFileTest::unwritableLogSaidOnce_data()
+{
+    QTest::addColumn<bool>("fileForFolder");   // else a folder stands where the file should be
+    QTest::addColumn<QString>("reason");        // empty: the system's reason
+    QTest::newRow("a file named log") << true << "a file stands where its folder should be";
+    QTest::newRow("a folder named as the file") << false << "";
+}
+
+// A log that cannot be written is said once on standard error, with its path and why.
+void LogFileTest::unwritableLogSaidOnce()
+{
+    QFETCH(bool, fileForFolder);
+    QFETCH(QString, reason);
+    const QString path = QStringLiteral("log/run_KEMR406T.log");
+    if (fileForFolder) {
+        QFile blocker(QStringLiteral("log"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(path));
+    }
+    const QString errors = dir->filePath(QStringLiteral("stderr.txt"));
+    AllData::setLogPath(path);
+    {
+        StderrCapture capture(errors);
+        qInstallMessageHandler(AllData::messageHandler);
+        qDebug() << "first";
+        qDebug() << "second";
+        qInstallMessageHandler(nullptr);
+    }
+    QVERIFY(!QFileInfo(path).isFile());
+    const QStringList lines = fileLines(errors);
+    QCOMPARE(lines.size(), 1);
+    const QString head = QStringLiteral("KEMR406T: cannot write the log file \"%1\": ")
+                             .arg(dir->filePath(path));
+    QVERIFY2(lines[0].startsWith(head), qPrintable(lines[0]));
+    const QString said = lines[0].mid(head.size());
+    if (reason.isEmpty())
+        QVERIFY(!said.isEmpty());
+    else
+        QCOMPARE(said, reason);
 }
 
 void LogFileTest::readIni()
