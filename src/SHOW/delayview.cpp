@@ -10,6 +10,9 @@
 #include <QLocale>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr int ItemDelay = 5;
@@ -241,23 +244,22 @@ void DelayView::shiftGroup(int delta)
     for (int i = 0; i < count; ++i) {
         if (i == outputIndex || ChannelData[i].delaySync != group)
             continue;
-        const int moved = AllData::stepsToDelay(AllData::delayToSteps(ChannelData[i].delay) + delta);
-        ChannelData[i].delay = quint16(qMin(moved, DelayMax));
+        const int moved = qMin(AllData::stepsToDelay(AllData::delayToSteps(ChannelData[i].delay) + delta),
+                               DelayMax);
+        if (moved != ChannelData[i].delay && !movedMembers.contains(i))
+            movedMembers.insert(std::lower_bound(movedMembers.begin(), movedMembers.end(), i), i);
+        ChannelData[i].delay = quint16(moved);
         emit SigSyncData(ItemDelay, i);
     }
 }
 
 void DelayView::onTimeoutSend()
 {
-    // Everything moved so far goes out now; nothing is left for the timer.
+    // Everything moved so far goes out now; nothing is left for the timer. The members are
+    // those the steps moved, even one that has left the group since.
     sendTimer->stop();
-    const int group = ChannelData[outputIndex].delaySync;
-    if (group == 0)
-        return;
-    const int count = qMin(OutputCount, OutputMax);
-    for (int i = 0; i < count; ++i) {
-        if (i == outputIndex || ChannelData[i].delaySync != group)
-            continue;
+    const QList<int> members = std::exchange(movedMembers, {});
+    for (int i : members) {
         const int delay = ChannelData[i].delay;
         emit sigSenderData(0, protocol::NoReply, protocol::GroupOutput, protocol::FieldDelay, i, delay >> 8,
                            delay & 0xFF, 255);

@@ -1,6 +1,7 @@
 #ifndef DELAYVIEW_H
 #define DELAYVIEW_H
 
+#include <QList>
 #include <QWidget>
 
 #include <memory>
@@ -67,6 +68,8 @@ private:
     bool sliderReady = false;
     QTimer *sendTimer = nullptr;
     int outputIndex = 0;
+    // Outputs moved with this row and not sent yet, ascending.
+    QList<int> movedMembers;
 };
 
 #endif // DELAYVIEW_H

@@ -63,6 +63,8 @@ private slots:
     void earlyStopSendsGroup_data();
     void earlyStopSendsGroup();
     void membersHeldAtBounds();
+    void sendsTheMembersItMoved_data();
+    void sendsTheMembersItMoved();
     void joiningGroup();
     void windowRefreshesMovedRows();
     void windowOpensScaledWithRowsInUse();
@@ -274,6 +276,46 @@ void DelayTest::membersHeldAtBounds()
     slider(row(0))->setValue(100);
     QCOMPARE(int(ChannelData[1].delay), AllData::stepsToDelay(940));
     QCOMPARE(int(ChannelData[0].delay), AllData::stepsToDelay(100));
+}
+
+void DelayTest::sendsTheMembersItMoved_data()
+{
+    // Before the timer fires, output `output` clicks its group button `button`.
+    QTest::addColumn<int>("output");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QList<int>>("sent");   // outputs the timer sends
+    QTest::newRow("OUT3 leaves the group") << 2 << 0 << QList<int>{2};
+    QTest::newRow("OUT3 moves to group 5") << 2 << 5 << QList<int>{2};
+    QTest::newRow("OUT5 joins the group") << 4 << 2 << QList<int>{2};
+}
+
+// A step of OUT1 moves OUT3; the timer sends what the step moved, whoever is in the group then.
+void DelayTest::sendsTheMembersItMoved()
+{
+    QFETCH(int, output);
+    QFETCH(int, button);
+    QFETCH(QList<int>, sent);
+    ChannelData[0].delay = 1000;
+    ChannelData[2].delay = 5000;
+    ChannelData[4].delay = 3000;
+    ChannelData[0].delaySync = 2;
+    ChannelData[2].delaySync = 2;
+    window->setTextUI();
+    DelayView *r = row(0);
+
+    r->onValue_Delay_ms(1, 49, true);
+    QCOMPARE(int(ChannelData[2].delay), AllData::stepsToDelay(241));
+    row(output)->getButtonObj(button)->click();
+
+    QSignalSpy spy(window.get(), &DelayWindows::sigSenderData);
+    r->onTimeoutSend();
+    QList<int> outputs;
+    for (const QList<QVariant> &e : spy) {
+        QCOMPARE(e.at(2).toInt(), 0x01);
+        outputs << e.at(4).toInt();
+    }
+    QCOMPARE(outputs, sent);
+    QCOMPARE(lastArgs(spy), delayCommand(2, AllData::stepsToDelay(241)));
 }
 
 void DelayTest::joiningGroup()
