@@ -3,7 +3,7 @@
 # any crash or sanitizer report fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 build="${BUILD_DIR:-build-fuzz}"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DKEMR_FUZZ=ON -DKEMR_TESTS=OFF -DKEMR_BENCH=OFF
 cmake --build "$build" -j"$(nproc)" --target fuzz_frameparser

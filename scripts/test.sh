@@ -3,7 +3,7 @@
 # BUILD_DIR picks the build folder; extra arguments go to CMake (e.g. -DKEMR_SANITIZE=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 build="${BUILD_DIR:-build}"
 cmake -S . -B "$build" "$@"
 cmake --build "$build" -j"$(nproc)"
