@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 
 #include <cmath>
 
@@ -56,6 +57,19 @@ const char MuteOnIcon[] = ":/prefix/image/mute_ON.png";
 const char MuteOffIcon[] = ":/prefix/image/mute_OFF.png";
 const char TickIcon[] = ":/prefix/image/tick.png";
 const char TickOffIcon[] = ":/prefix/image/tick_OFF.png";
+
+// An icon of the image set: the image is decoded once, then it comes from the pixmap cache.
+QIcon imageIcon(const char *path)
+{
+    return QIcon(QPixmap(QString::fromLatin1(path)));
+}
+
+// Sets a style sheet only when it differs: each setting re-polishes the widget.
+void setLook(QWidget *widget, const QString &look)
+{
+    if (widget->styleSheet() != look)
+        widget->setStyleSheet(look);
+}
 
 QString word(int entry)
 {
@@ -318,7 +332,7 @@ void ChannelWindows::SetOutClick(int type, bool ticked)
         DLOG << "ChannelWindows::SetOutClick Error:" << type;
         return;
     }
-    roleAction(type)->setIcon(ticked ? QIcon(TickIcon) : QIcon());
+    roleAction(type)->setIcon(ticked ? imageIcon(TickIcon) : QIcon());
 }
 
 void ChannelWindows::SetOutEnabled(int type, int ch, bool enabled)
@@ -330,7 +344,7 @@ void ChannelWindows::SetOutEnabled(int type, int ch, bool enabled)
     }
     if (type == ChannelType::Off || type == ChannelType::Bypass)
         return;
-    roleActions[type]->setIcon(enabled ? QIcon() : QIcon(TickOffIcon));
+    roleActions[type]->setIcon(enabled ? QIcon() : imageIcon(TickOffIcon));
     roleActions[type]->setEnabled(enabled);
     for (int other : conflictSet(type))
         roleActions[other]->setEnabled(enabled);
@@ -394,7 +408,7 @@ void ChannelWindows::setLocked(bool locked)
         ui->lineEdit_Vol->setText(levelText(0));
         ui->verticalSlider_CH_Vol->setValue(0);
         ui->toolButton_Mute->setStyleSheet(QString());
-        ui->toolButton_Mute->setIcon(QIcon(MuteOffIcon));
+        ui->toolButton_Mute->setIcon(imageIcon(MuteOffIcon));
         ui->toolButton_Phaser->setText(word(Name::Phase0));
         ui->toolButton_Phaser->setStyleSheet(QString());
         ui->toolButton_Sync->setStyleSheet(QString());
@@ -453,27 +467,27 @@ void ChannelWindows::showLevel(bool withUnit)
 void ChannelWindows::showMute()
 {
     const bool muted = ChannelData[outputIndex].mute;
-    ui->toolButton_Mute->setStyleSheet(muted ? ActiveLook : "");
-    ui->toolButton_Mute->setIcon(QIcon(muted ? MuteOnIcon : MuteOffIcon));
+    setLook(ui->toolButton_Mute, muted ? ActiveLook : "");
+    ui->toolButton_Mute->setIcon(imageIcon(muted ? MuteOnIcon : MuteOffIcon));
 }
 
 void ChannelWindows::showPhase()
 {
     const bool inverted = ChannelData[outputIndex].phase;
     ui->toolButton_Phaser->setText(word(inverted ? Name::Phase180 : Name::Phase0));
-    ui->toolButton_Phaser->setStyleSheet(inverted ? ActiveLookWhite : "");
+    setLook(ui->toolButton_Phaser, inverted ? ActiveLookWhite : "");
 }
 
 void ChannelWindows::showSync()
 {
-    ui->toolButton_Sync->setStyleSheet(ChannelData[outputIndex].sync ? ActiveLookWhite : "");
+    setLook(ui->toolButton_Sync, ChannelData[outputIndex].sync ? ActiveLookWhite : "");
 }
 
 void ChannelWindows::showRoleButtonState()
 {
     const bool linked = LinkMode != 0;
     ui->pushButton_Menu->setEnabled(!linked);
-    ui->pushButton_Menu->setStyleSheet(linked ? DisabledRoleLook : "");
+    setLook(ui->pushButton_Menu, linked ? DisabledRoleLook : "");
 }
 
 void ChannelWindows::setChannel(int CH)

@@ -48,6 +48,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <type_traits>
 
 using communication::CommunicationThread;
 using namespace mainwindow;
@@ -141,42 +142,28 @@ MainWindow::MainWindow(QWidget *parent)
     // Dialogs that disabled the window for a preset, clear or reset enable it again here.
     connect(waitDialog.get(), &WaitDialog::sigHide, waitDialog.get(), [this] { setEnabled(true); });
 
-    updateDialog.reset(new UpdateDialog);
     tipDialog.reset(new TipDialog);
     connect(this, &MainWindow::sigTipSetText, tipDialog.get(), &TipDialog::onTipSetText);
 
-    remixedWindows.reset(new RemixedWindows);
-    remixedWindows->setTextUI();
-    remixedWindows->hide();
-    delayWindows.reset(new DelayWindows);
-    delayWindows->setTextUI();
-    delayWindows->hide();
-    gateWindows.reset(new GateWindows);
-    gateWindows->setTextUI();
-    gateWindows->hide();
-    inputVolumeWindows.reset(new InputVolumeWindows);
-    inputVolumeWindows->setTextUI();
-    inputVolumeWindows->hide();
-    sourceRatioWindows.reset(new SourceRatioWindows);
-    sourceRatioWindows->setTextUI();
-    sourceRatioWindows->hide();
-    onOffWindows.reset(new OnOffWindows);
-    onOffWindows->setTextUI();
-    onOffWindows->hide();
-    powerWindows.reset(new PowerWindows);
-    powerWindows->setTextUI();
-    powerWindows->hide();
-    aboutWindows.reset(new AboutWindows);
-    aboutWindows->setTextUI();
-    aboutWindows->hide();
-    sceneWindows.reset(new SceneWindows);
-    sceneWindows->hide();
-    linkWindows.reset(new LinkWindows);
-    linkWindows->setTextUI();
-    linkWindows->hide();
-    encryptionWindows.reset(new EncryptionWindows);
-    encryptionWindows->setTextUI();
-    encryptionWindows->hide();
+    // The windows and dialogs hidden at start-up are built when first used (the steering
+    // dialog excepted: it takes the device's key replies at any time); the set-up each
+    // would get here (texts, hide, connections) runs then, in the order given here.
+    const auto textAndHide = [](auto *dialog) {
+        dialog->setTextUI();
+        dialog->hide();
+    };
+    const auto hideOnly = [](auto *dialog) { dialog->hide(); };
+    remixedWindows.afterBuild(textAndHide);
+    delayWindows.afterBuild(textAndHide);
+    gateWindows.afterBuild(textAndHide);
+    inputVolumeWindows.afterBuild(textAndHide);
+    sourceRatioWindows.afterBuild(textAndHide);
+    onOffWindows.afterBuild(textAndHide);
+    powerWindows.afterBuild(textAndHide);
+    aboutWindows.afterBuild(textAndHide);
+    sceneWindows.afterBuild(hideOnly);
+    linkWindows.afterBuild(textAndHide);
+    encryptionWindows.afterBuild(textAndHide);
 
     lockOverlay = new QLabel(ui->centralWidget);
     QFont overlayFont = lockOverlay->font();
@@ -188,8 +175,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     steerControlWindows.reset(new SteerControlWindows);
     steerControlWindows->hide();
-    sensitivityWindows.reset(new SensitivityWindows);
-    sensitivityWindows->hide();
+    sensitivityWindows.afterBuild(hideOnly);
 
     initConnect();
     initCommunication();
@@ -303,27 +289,33 @@ void MainWindow::initConnect()
     for (int ch = 0; ch < StripCount; ++ch)
         connect(getCHnumWidObj(ch), &ChannelWindows::sigSwitchFocus, this,
                 &MainWindow::onSwitchFocus_CH);
-    connect(delayWindows.get(), &DelayWindows::SigSyncData, this, &MainWindow::onLinkData);
+    // A dialog built on first use is connected then (LazyWindow::afterBuild).
+    delayWindows.afterBuild([this](DelayWindows *w) {
+        connect(w, &DelayWindows::SigSyncData, this, &MainWindow::onLinkData);
+    });
 
     for (int ch = 0; ch < StripCount; ++ch)
         connect(getCHnumWidObj(ch), &ChannelWindows::sigSenderData, this, &MainWindow::SenderData);
-    connect(remixedWindows.get(), &RemixedWindows::sigSenderData, this, &MainWindow::SenderData);
-    connect(delayWindows.get(), &DelayWindows::sigSenderData, this, &MainWindow::SenderData);
-    connect(encryptionWindows.get(), &EncryptionWindows::sigSenderData, this, &MainWindow::SenderData);
+    const auto sends = [this](auto *dialog) {
+        using Dialog = std::remove_pointer_t<decltype(dialog)>;
+        connect(dialog, &Dialog::sigSenderData, this, &MainWindow::SenderData);
+    };
+    remixedWindows.afterBuild(sends);
+    delayWindows.afterBuild(sends);
+    encryptionWindows.afterBuild(sends);
     connect(steerControlWindows.get(), &SteerControlWindows::sigSenderData, this,
             &MainWindow::SenderData);
-    connect(sensitivityWindows.get(), &SensitivityWindows::sigSenderData, this,
-            &MainWindow::SenderData);
-    connect(gateWindows.get(), &GateWindows::sigSenderData, this, &MainWindow::SenderData);
-    connect(inputVolumeWindows.get(), &InputVolumeWindows::sigSenderData, this,
-            &MainWindow::SenderData);
-    connect(sourceRatioWindows.get(), &SourceRatioWindows::sigSenderData, this,
-            &MainWindow::SenderData);
-    connect(onOffWindows.get(), &OnOffWindows::sigSenderData, this, &MainWindow::SenderData);
-    connect(powerWindows.get(), &PowerWindows::sigSenderData, this, &MainWindow::SenderData);
-    connect(sceneWindows.get(), &SceneWindows::sigLoadMode, this, &MainWindow::onLoadMode);
-    connect(sceneWindows.get(), &SceneWindows::sigSaveMode, this, &MainWindow::onSaveMode);
-    connect(sceneWindows.get(), &SceneWindows::sigDeleteMode, this, &MainWindow::onDeleteMode);
+    sensitivityWindows.afterBuild(sends);
+    gateWindows.afterBuild(sends);
+    inputVolumeWindows.afterBuild(sends);
+    sourceRatioWindows.afterBuild(sends);
+    onOffWindows.afterBuild(sends);
+    powerWindows.afterBuild(sends);
+    sceneWindows.afterBuild([this](SceneWindows *w) {
+        connect(w, &SceneWindows::sigLoadMode, this, &MainWindow::onLoadMode);
+        connect(w, &SceneWindows::sigSaveMode, this, &MainWindow::onSaveMode);
+        connect(w, &SceneWindows::sigDeleteMode, this, &MainWindow::onDeleteMode);
+    });
 
     connect(ui->widget_EQ_View, &CTouchViewPEQ::sigDataChange, this, &MainWindow::onEQDataChange);
     for (int b = 0; b < BandCount; ++b) {
@@ -364,9 +356,11 @@ void MainWindow::initCommunication()
             &CommunicationThread::ComInit, Qt::QueuedConnection);
     connect(this, &MainWindow::sigsetTime, worker, &CommunicationThread::setTime,
             Qt::QueuedConnection);
-    connect(updateDialog.get(), &UpdateDialog::sigsetTime, worker, &CommunicationThread::setTime,
-            Qt::QueuedConnection);
-    connect(updateDialog.get(), &UpdateDialog::UpDate_Start, this, &MainWindow::onUpDate_Start);
+    updateDialog.afterBuild([this](UpdateDialog *w) {
+        connect(w, &UpdateDialog::sigsetTime, CommunicationThread::getInstance(),
+                &CommunicationThread::setTime, Qt::QueuedConnection);
+        connect(w, &UpdateDialog::UpDate_Start, this, &MainWindow::onUpDate_Start);
+    });
 }
 
 void MainWindow::initData()

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include "lazywindow.h"
+
 #include <memory>
 
 class QButtonGroup;
@@ -371,20 +373,22 @@ private:
     bool sceneUploading = false;
     bool autoConnectPending = false;
     std::unique_ptr<WaitDialog> waitDialog;
-    std::unique_ptr<RemixedWindows> remixedWindows;
-    std::unique_ptr<DelayWindows> delayWindows;
-    std::unique_ptr<GateWindows> gateWindows;
-    std::unique_ptr<InputVolumeWindows> inputVolumeWindows;
-    std::unique_ptr<SourceRatioWindows> sourceRatioWindows;
-    std::unique_ptr<OnOffWindows> onOffWindows;
-    std::unique_ptr<PowerWindows> powerWindows;
-    std::unique_ptr<AboutWindows> aboutWindows;
-    std::unique_ptr<EncryptionWindows> encryptionWindows;
+    // Built on first use (see LazyWindow): test one with "if (gateWindows)" where a call
+    // must not build it.
+    LazyWindow<RemixedWindows> remixedWindows;
+    LazyWindow<DelayWindows> delayWindows;
+    LazyWindow<GateWindows> gateWindows;
+    LazyWindow<InputVolumeWindows> inputVolumeWindows;
+    LazyWindow<SourceRatioWindows> sourceRatioWindows;
+    LazyWindow<OnOffWindows> onOffWindows;
+    LazyWindow<PowerWindows> powerWindows;
+    LazyWindow<AboutWindows> aboutWindows;
+    LazyWindow<EncryptionWindows> encryptionWindows;
     std::unique_ptr<SteerControlWindows> steerControlWindows;
-    std::unique_ptr<SensitivityWindows> sensitivityWindows;
-    std::unique_ptr<SceneWindows> sceneWindows;
-    std::unique_ptr<LinkWindows> linkWindows;
-    std::unique_ptr<UpdateDialog> updateDialog;
+    LazyWindow<SensitivityWindows> sensitivityWindows;
+    LazyWindow<SceneWindows> sceneWindows;
+    LazyWindow<LinkWindows> linkWindows;
+    LazyWindow<UpdateDialog> updateDialog;
     std::unique_ptr<TipDialog> tipDialog;
     int currentOutput = 0;
     int focusHops = 0;

@@ -7,6 +7,7 @@
 #include "dlineedit.h"
 #include "deviceemulator.h"
 #include "dscrollarea.h"
+#include "lazywindow.h"
 #include "mainwindow.h"
 #include "testwidgets.h"
 #include "ui_mainwindow.h"
@@ -154,6 +155,7 @@ private slots:
 
     void englishTexts();
     void startShowAndClose();
+    void lazyWindowBuiltOnFirstUse();
 
 private:
     std::unique_ptr<MainWindow> window;
@@ -716,6 +718,39 @@ void TestMainWindow::startShowAndClose()
     window.reset();
     CommunicationThread::shutdown();
     QVERIFY(workerThread.isNull());
+}
+
+// A dialog owned lazily is built by its first use, runs its set-up steps once and in order,
+// and a visibility check alone never builds it.
+void TestMainWindow::lazyWindowBuiltOnFirstUse()
+{
+    LazyWindow<QLabel> label;
+    QStringList steps;
+    label.afterBuild([&steps](QLabel *l) {
+        steps << QStringLiteral("text");
+        l->setText(QStringLiteral("built"));
+    });
+    label.afterBuild([&steps](QLabel *l) {
+        steps << QStringLiteral("hide");
+        l->hide();
+    });
+    QVERIFY(!label);
+    QVERIFY(!(label && label->isVisible()));
+    QVERIFY(!label);
+    QVERIFY(steps.isEmpty());
+
+    QCOMPARE(label->text(), QStringLiteral("built"));
+    QVERIFY(label);
+    QCOMPARE(steps, (QStringList{QStringLiteral("text"), QStringLiteral("hide")}));
+    QLabel *first = label.get();
+    label->setText(QStringLiteral("edited"));
+    QCOMPARE(label.get(), first);
+    QCOMPARE(steps.size(), 2);
+
+    // A step added to a built window runs at once.
+    label.afterBuild([&steps](QLabel *) { steps << QStringLiteral("late"); });
+    QCOMPARE(steps.last(), QStringLiteral("late"));
+    QCOMPARE(label->text(), QStringLiteral("edited"));
 }
 
 QTEST_MAIN(TestMainWindow)
