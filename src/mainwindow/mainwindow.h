@@ -284,6 +284,8 @@ private:
     void runPresetProgress(const QString &text);
     void replySteer(const QByteArray &buf);
     void finishLoad(bool afterPhases);
+    void setLinkUp(bool up);
+    bool loadGoesOn(int session) const;
     void initConnect();
     void initCommunication();
     // Current output and strips (mainwindow_outputs.cpp).
@@ -372,6 +374,11 @@ private:
     bool sceneSaving = false;
     bool sceneUploading = false;
     bool autoConnectPending = false;
+    // The link the window works with: up from its opening code until a failure code or the
+    // Connect button's disconnect. Each opening and closing starts a new session, so a load
+    // step that resumes after a wait can tell that its link is gone.
+    bool linkUp = false;
+    int linkSession = 0;
     std::unique_ptr<WaitDialog> waitDialog;
     // Built on first use (see LazyWindow): test one with "if (gateWindows)" where a call
     // must not build it.

@@ -104,6 +104,7 @@ void MainWindow::on_toolButton_Connect_clicked()
 
     CommunicationThread *worker = CommunicationThread::getInstance();
     if (CommunicationThread::isConnected) {
+        setLinkUp(false);
         heartTimer->stop();
         setConnectState(false);
         QTimer::singleShot(300, worker, &CommunicationThread::Close);
@@ -149,7 +150,10 @@ void MainWindow::CommunicationCheckout(int Checkout)
     switch (Checkout) {
     case 1:
     case 3:
-        // Load start: identify, then the phases follow the replies.
+        // Load start: identify, then the phases follow the replies. A finish of an earlier
+        // link may still be waiting with sending switched off; this load must send.
+        setLinkUp(true);
+        sendEnabled = true;
         SenderData(0, protocol::ReplyIdentify, protocol::GroupLoad, -1, -1, protocol::LoadIdentify);
         loadRetries = 0;
         connWatchdogTimer->start(WatchdogMs);
@@ -160,6 +164,7 @@ void MainWindow::CommunicationCheckout(int Checkout)
         break;
     case 4:
     case 5:
+        setLinkUp(true);
         SenderUpData(0x23, 0x23, 1, 0, 1);
         break;
     case -2:
@@ -168,6 +173,7 @@ void MainWindow::CommunicationCheckout(int Checkout)
     case -5:
     case -6:
     case -10: {
+        setLinkUp(false);
         if (Checkout == -2)
             emit ThreadClose();
         // The link is gone before anything is shown, so a late reply finds it closed.
@@ -211,6 +217,21 @@ void MainWindow::timeDetectionConnStatus()
     emit ThreadClose();
     CommunicationCheckout(-3);
     QTimer::singleShot(300, CommunicationThread::getInstance(), &CommunicationThread::Close);
+}
+
+void MainWindow::setLinkUp(bool up)
+{
+    linkUp = up;
+    ++linkSession;
+}
+
+// A load step that waited goes on only while the link it began on is still the one up.
+bool MainWindow::loadGoesOn(int session) const
+{
+    if (linkUp && session == linkSession)
+        return true;
+    DLOG << "load step dropped, its link has closed";
+    return false;
 }
 
 void MainWindow::timeHeart()

@@ -12,17 +12,27 @@
 
 using namespace mainwindow;
 
+// Every step of the load below checks, after each of its waits, that its link is still up
+// (loadGoesOn); a reply after the link closed starts nothing.
+
 void MainWindow::replyIdentify(const QByteArray &buf)
 {
     if (!fits(buf, 2, "identify") || at(buf, 1) != ModelIndex)
         return;
+    const int session = linkSession;
+    if (!loadGoesOn(session))
+        return;
     connWatchdogTimer->stop();
+    // Whoever asked for it (link, preset recall, scene upload, reset), a load retries afresh.
+    loadRetries = 0;
     QByteArray name = buf.mid(5);
     const int zero = name.indexOf('\0');
     if (zero >= 0)
         name.truncate(zero);
     DeviceModelName = QString::fromUtf8(name);
     AllData::waitMs(200);
+    if (!loadGoesOn(session))
+        return;
     SenderData(1, protocol::ReplyLoadEnd, protocol::GroupLoad, -1, -1, protocol::LoadChannels);
 }
 
@@ -30,12 +40,17 @@ void MainWindow::replyLoadEnd(const QByteArray &buf)
 {
     if (!fits(buf, 4, "end marker"))
         return;
+    const int session = linkSession;
+    if (!loadGoesOn(session))
+        return;
     const QByteArray marker = buf.mid(1, 3);
     if (marker == QByteArray::fromHex("01f100")) {
         if (pendingReplies[ChannelPhase] != 0 && loadRetries <= 5) {
             DLOG << "接收 通道 数据不完整，重新获取" << loadRetries;
             ++loadRetries;
             AllData::waitMs(100);
+            if (!loadGoesOn(session))
+                return;
             SenderData(1, protocol::ReplyLoadEnd, protocol::GroupLoad, -1, -1, protocol::LoadChannels);
             return;
         }
@@ -43,6 +58,8 @@ void MainWindow::replyLoadEnd(const QByteArray &buf)
         if (progressValue <= 10) {
             progressTimer->start(10);
             AllData::waitMs(100);
+            if (!loadGoesOn(session))
+                return;
             progressValue = 10;
             progressTarget = 20;
         }
@@ -53,6 +70,8 @@ void MainWindow::replyLoadEnd(const QByteArray &buf)
             DLOG << "接收 混音 数据不完整，重新获取" << loadRetries;
             ++loadRetries;
             AllData::waitMs(100);
+            if (!loadGoesOn(session))
+                return;
             SenderData(2, protocol::ReplyLoadEnd, protocol::GroupLoad, -1, -1, protocol::LoadMixer);
             return;
         }
@@ -60,6 +79,8 @@ void MainWindow::replyLoadEnd(const QByteArray &buf)
         if (progressValue <= 20) {
             progressTimer->start(10);
             AllData::waitMs(100);
+            if (!loadGoesOn(session))
+                return;
             progressValue = 20;
             progressTarget = 99;
         }
@@ -70,6 +91,8 @@ void MainWindow::replyLoadEnd(const QByteArray &buf)
             DLOG << "接收 均衡 数据不完整，重新获取" << loadRetries;
             ++loadRetries;
             AllData::waitMs(100);
+            if (!loadGoesOn(session))
+                return;
             SenderData(3, protocol::GroupEqBand, protocol::GroupLoad, -1, -1, protocol::LoadEqualiser);
             return;
         }
@@ -80,9 +103,14 @@ void MainWindow::replyLoadEnd(const QByteArray &buf)
 
 void MainWindow::CommunicationAllData(QByteArray buf)
 {
+    const int session = linkSession;
+    if (!loadGoesOn(session))
+        return;
     progressTimer->start(10);
     progressTarget = 99;
     AllData::waitMs(1000);
+    if (!loadGoesOn(session))
+        return;
     QByteArray stream = buf;
     for (;;) {
         const QByteArray record = AllData::takeBulkRecord(stream);
@@ -95,7 +123,9 @@ void MainWindow::CommunicationAllData(QByteArray buf)
 
 void MainWindow::finishLoad(bool afterPhases)
 {
-    // Steps F1 (after the phases) or the bulk path's own opening, then F2.
+    // Steps F1 (after the phases) or the bulk path's own opening, then F2. A link that closes
+    // during a wait leaves the window as the failure left it, able to send again.
+    const int session = linkSession;
     sendEnabled = false;
     setMain_Sound(MainSource);
     setMix_Sound(MixSource);
@@ -105,6 +135,10 @@ void MainWindow::finishLoad(bool afterPhases)
         AllData::waitMs(1000);
     } else {
         AllData::waitMs(100);
+    }
+    if (!loadGoesOn(session)) {
+        sendEnabled = true;
+        return;
     }
     sendEnabled = false;
     if (waitDialog->isVisible()) {
@@ -116,6 +150,10 @@ void MainWindow::finishLoad(bool afterPhases)
     setSceneLabel(CurrentPreset);
     init(currentOutput);
     AllData::waitMs(300);
+    if (!loadGoesOn(session)) {
+        sendEnabled = true;
+        return;
+    }
     hideDialogs();
     setConnectState(true);
     connWatchdogTimer->stop();

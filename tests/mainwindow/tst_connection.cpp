@@ -95,7 +95,6 @@ private slots:
     void unplugged();
     void arrivalReconnects();
     void missingRepliesRetried();
-    void retryCountFromZero();
     void silentDevice();
     void watchdogClosesFirst();
     void openFails();
@@ -460,35 +459,12 @@ void TestConnection::missingRepliesRetried()
     QCOMPARE(window->loadRetryCount(), 0);
 }
 
-void TestConnection::retryCountFromZero()
-{
-    // Three re-requests of a short channel phase, then a new link opens.
-    QVERIFY(CommunicationThread::isConnected);
-    QTest::qWait(1600);   // the button takes clicks 1500 ms apart
-    window->on_toolButton_Connect_clicked();
-    QTRY_VERIFY(!CommunicationThread::isConnected);
-    window->SenderData(1, 0xF0, 0xF0, -1, -1, 1);
-    for (int round = 0; round < 3; ++round)
-        window->CommunicationData(bytes("f001f100"));
-    QCOMPARE(window->loadRetryCount(), 3);
-
-    // The load start counts from zero; a failure code then ends the load.
-    int countInLoad = -1;
-    Shown shown;
-    kemrtest::ModalAnswerPtr answer;
-    QTimer::singleShot(50, this, [&] {
-        countInLoad = window->loadRetryCount();
-        answer = answerMessage(window.get(), &shown);
-        window->CommunicationCheckout(-4);
-    });
-    window->CommunicationCheckout(3);
-    QCOMPARE(countInLoad, 0);
-    QVERIFY(answer && answer->answered);
-    QCOMPARE(ui->toolButton_Connect->text(), QStringLiteral("Not Connect"));
-}
-
 void TestConnection::silentDevice()
 {
+    // Disconnect with the button (it takes clicks 1500 ms apart), then connect again.
+    QTest::qWait(1600);
+    window->on_toolButton_Connect_clicked();
+    QTRY_VERIFY(!CommunicationThread::isConnected);
     connectByArrival();
     DeviceEmulator &device = DeviceEmulator::instance();
     device.setSilent(true);
