@@ -26,10 +26,13 @@ constexpr char BulkRecordMarker[] = {char(0xF0), char(0xF1), char(0xF2)};
 constexpr int BulkRecordMarkerSize = 3;
 
 // The longest bulk payload the device load defines: every record of the three load
-// phases behind its marker, each in its longest form: 21 channel records (16 bytes), the
-// source record (4), 20 rows of each mixer form (19 and 9), and 20 x 31 single bands (8).
-// A longer bulk length is line noise.
-constexpr int MaxBulkLength = 21 * (BulkRecordMarkerSize + 16) + (BulkRecordMarkerSize + 4)
+// phases behind its marker, each in its longest form. Channel phase: 21 channel records
+// (16 bytes) and the option records that come with it (sensitivity 18, input volumes 10,
+// options 12 and 8); mixer phase: the source record (4) and 20 rows of each mixer form
+// (19 and 9); equaliser phase: 20 x 31 single bands (8). A longer bulk length is line noise.
+constexpr int MaxBulkLength = 21 * (BulkRecordMarkerSize + 16) + (BulkRecordMarkerSize + 18)
+                              + (BulkRecordMarkerSize + 10) + (BulkRecordMarkerSize + 12)
+                              + (BulkRecordMarkerSize + 8) + (BulkRecordMarkerSize + 4)
                               + 20 * (BulkRecordMarkerSize + 19) + 20 * (BulkRecordMarkerSize + 9)
                               + 20 * 31 * (BulkRecordMarkerSize + 8);
 

@@ -93,9 +93,9 @@ void TestFrameParser::cutsFrames_data()
     QTest::newRow("bulk length of noise dropped at once")
         << QList<QByteArray>{hex("f5feffff") + a} << QStringList{"len", "R:410102"} << QByteArray();
     QTest::newRow("bulk one over the longest load dropped at once")
-        << QList<QByteArray>{hex("f5fe1ee3") + a} << QStringList{"len", "R:410102"} << QByteArray();
+        << QList<QByteArray>{hex("f5fe1f1f") + a} << QStringList{"len", "R:410102"} << QByteArray();
     QTest::newRow("bulk of the longest load waits")
-        << QList<QByteArray>{hex("f5fe1ee2") + a} << QStringList{} << hex("f5fe1ee2") + a;
+        << QList<QByteArray>{hex("f5fe1f1e") + a} << QStringList{} << hex("f5fe1f1e") + a;
     QTest::newRow("wrong checksum drops only the head")
         << QList<QByteArray>{hex("f5a806") + a + hex("00")} << QStringList{"sum", "R:410102"} << QByteArray();
     QTest::newRow("bulk first, then reply")
