@@ -366,6 +366,16 @@ void CTouchViewPEQ::setCachingEnabled(bool on)
     gridSerial = ++serialCounter;
 }
 
+void CTouchViewPEQ::holdRedraws(bool on)
+{
+    redrawHeld = on;
+    if (on || !redrawDue)
+        return;
+    redrawDue = false;
+    redrawAll();
+    update();
+}
+
 void CTouchViewPEQ::upData()
 {
     redrawAll();
@@ -514,6 +524,10 @@ QVector<int> CTouchViewPEQ::otherCurves() const
 
 void CTouchViewPEQ::redrawAll()
 {
+    if (redrawHeld) {
+        redrawDue = true;
+        return;
+    }
     if (gridPixmap.isNull() || !geo.isValid())
         return;
     computeMarkers();

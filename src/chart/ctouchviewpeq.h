@@ -71,6 +71,10 @@ public:
     void setCachingEnabled(bool on);
     bool cachingEnabled() const { return caching; }
 
+    // While held, a redraw only notes that one is due; the release draws once. For an
+    // owner that hands over many outputs in a row with no paint between them.
+    void holdRedraws(bool on);
+
 public slots:
     void upData();
     void drawDotBg();
@@ -169,6 +173,8 @@ private:
     QTimer *redrawTimer = nullptr;
 
     bool caching = true;
+    bool redrawHeld = false;
+    bool redrawDue = false;
     EqChart::SampleGrid grid;
     quint64 gridSerial = 0;
     quint64 serialCounter = 0;

@@ -382,10 +382,13 @@ void MainWindow::initData()
 void MainWindow::initAfterShow()
 {
     sendEnabled = false;
+    // Nothing is painted during the refresh: the chart draws once, at its end.
+    ui->widget_EQ_View->holdRedraws(true);
     initData();
     setMain_Sound(MainSource);
     setMix_Sound(MixSource);
     init(currentOutput);
+    ui->widget_EQ_View->holdRedraws(false);
     sendEnabled = true;
     setFocus();
 

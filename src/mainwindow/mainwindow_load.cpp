@@ -145,10 +145,13 @@ void MainWindow::finishLoad(bool afterPhases)
         progressValue = 100;
         progressTarget = 100;
     }
+    // The chart takes every output in turn with no paint between: it draws once, after.
+    ui->widget_EQ_View->holdRedraws(true);
     for (int i = 0; i < qBound(0, OutputCount, OutputMax); ++i)
         ui->widget_EQ_View->setCurrentEq(&ChannelData[i].eq, BandCount, i);
     setSceneLabel(CurrentPreset);
     init(currentOutput);
+    ui->widget_EQ_View->holdRedraws(false);
     AllData::waitMs(300);
     if (!loadGoesOn(session)) {
         sendEnabled = true;

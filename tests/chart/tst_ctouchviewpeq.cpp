@@ -176,6 +176,7 @@ private slots:
     void clickOnEmptySpaceClearsSelection();
 
     void cachesDrawTheSamePixels();
+    void heldRedrawsDrawOnceOnRelease();
 };
 
 std::unique_ptr<CTouchViewPEQ> TestCTouchViewPEQ::makeView(int width, int height)
@@ -937,6 +938,32 @@ void TestCTouchViewPEQ::cachesDrawTheSamePixels()
         dragOn(v, m, m + QPoint(-30, -30));
     });
     same("dragged after the resize");
+}
+
+// Outputs handed over while redraws are held leave the picture as it was; the release
+// draws exactly what handing them over without a hold draws.
+void TestCTouchViewPEQ::heldRedrawsDrawOnceOnRelease()
+{
+    auto held = makeView();
+    auto direct = makeView();
+    for (CTouchViewPEQ *v : {held.get(), direct.get()}) {
+        v->setCurveVisible(1, 2);
+        v->setCurveVisible(1, 5);
+    }
+    const EqData start = variedEq(0);
+    held->setCurrentEq(&start, BandCount, 0);
+    const QImage before = image(held.get());
+
+    held->holdRedraws(true);
+    for (int ch : {2, 5, 7}) {
+        const EqData e = variedEq(ch);
+        held->setCurrentEq(&e, BandCount, ch);
+        direct->setCurrentEq(&e, BandCount, ch);
+    }
+    QCOMPARE(pixelDifferences(image(held.get()), before), 0);
+    held->holdRedraws(false);
+    QVERIFY(pixelDifferences(image(held.get()), before) > 0);
+    QCOMPARE(pixelDifferences(image(held.get()), image(direct.get())), 0);
 }
 
 int runViewTests(int argc, char **argv)
