@@ -1,7 +1,8 @@
 // The main window's link and load when the link ends at awkward moments: a failure during
-// a load step's wait, a reply that arrives after the link closed, a quick disconnect and
-// reconnect, the load's retry count, the firmware-update link codes and the Connect
-// button's click guard. Every test starts from a fresh window and a closed worker link.
+// a load step's wait, a reply that arrives after the link closed, the Connect button's
+// disconnect while the load finishes, the load's retry count, the firmware-update link
+// codes and the Connect button's click guard. Every test starts from a fresh window and a
+// closed worker link.
 
 #include "alldata.h"
 #include "communicationthread.h"
