@@ -4,6 +4,7 @@
 #include "alldata.h"
 #include "dlog.h"
 #include "protocol.h"
+#include "widgetlook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,13 +63,6 @@ const char TickOffIcon[] = ":/prefix/image/tick_OFF.png";
 QIcon imageIcon(const char *path)
 {
     return QIcon(QPixmap(QString::fromLatin1(path)));
-}
-
-// Sets a style sheet only when it differs: each setting re-polishes the widget.
-void setLook(QWidget *widget, const QString &look)
-{
-    if (widget->styleSheet() != look)
-        widget->setStyleSheet(look);
 }
 
 QString word(int entry)
@@ -572,7 +566,7 @@ void ChannelWindows::updateItem(int item)
 
 void ChannelWindows::setSelected(bool selected)
 {
-    ui->widget_CH->setStyleSheet(selected ? SelectedLook : "");
+    setLook(ui->widget_CH, selected ? SelectedLook : "");
 }
 
 bool ChannelWindows::hasPhaseAngle(int output)

@@ -8,4 +8,5 @@ target_sources(kemr406t PRIVATE
   controls/tipdialog.h controls/tipdialog.cpp controls/tipdialog.ui
   controls/waitdialog.h controls/waitdialog.cpp controls/waitdialog.ui
   controls/framelessframe.h controls/framelessframe.cpp
+  controls/widgetlook.h
 )

@@ -93,7 +93,7 @@ void MainWindow::showBandType(int band)
     const bool allPass = isAllPass(type);
     getQSliderObj(band)->setEnabled(!allPass);
     getEdit_G_Obj(band)->setEnabled(!allPass);
-    getEdit_G_Obj(band)->setStyleSheet(allPass ? QString::fromLatin1(GreyEditStyle) : QString());
+    setLook(getEdit_G_Obj(band), allPass ? QString::fromLatin1(GreyEditStyle) : QString());
 }
 
 bool MainWindow::allGainsFlat(int ch) const

@@ -44,9 +44,9 @@ void MainWindow::showEqMode(int ch)
             getEdit_Q_Obj(b)->setEnabled(peq);
             getEdit_F_Obj(b)->setEnabled(peq);
             getBox_T_Obj(b)->setEnabled(peq);
-            getEdit_Q_Obj(b)->setStyleSheet(editStyle);
-            getEdit_F_Obj(b)->setStyleSheet(editStyle);
-            getBox_T_Obj(b)->setStyleSheet(comboStyle);
+            setLook(getEdit_Q_Obj(b), editStyle);
+            setLook(getEdit_F_Obj(b), editStyle);
+            setLook(getBox_T_Obj(b), comboStyle);
         }
     }
     ui->widget_EQ_View->setGeqMode(mode);

@@ -6,6 +6,7 @@
 #include "alldata.h"
 #include "dlog.h"
 #include "mainwindow.h"
+#include "widgetlook.h"
 
 #include <QByteArray>
 #include <QString>
