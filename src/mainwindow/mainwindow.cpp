@@ -142,12 +142,13 @@ MainWindow::MainWindow(QWidget *parent)
     // Dialogs that disabled the window for a preset, clear or reset enable it again here.
     connect(waitDialog.get(), &WaitDialog::sigHide, waitDialog.get(), [this] { setEnabled(true); });
 
+    updateDialog.reset(new UpdateDialog);
     tipDialog.reset(new TipDialog);
     connect(this, &MainWindow::sigTipSetText, tipDialog.get(), &TipDialog::onTipSetText);
 
-    // The windows and dialogs hidden at start-up are built when first used (the steering
-    // dialog excepted: it takes the device's key replies at any time); the set-up each
-    // would get here (texts, hide, connections) runs then, in the order given here.
+    // The windows and dialogs hidden at start-up are built when first used (the firmware
+    // and steering dialogs excepted: they follow device replies at any time); the set-up
+    // each would get here (texts, hide, connections) runs then, in the order given here.
     const auto textAndHide = [](auto *dialog) {
         dialog->setTextUI();
         dialog->hide();
@@ -356,11 +357,9 @@ void MainWindow::initCommunication()
             &CommunicationThread::ComInit, Qt::QueuedConnection);
     connect(this, &MainWindow::sigsetTime, worker, &CommunicationThread::setTime,
             Qt::QueuedConnection);
-    updateDialog.afterBuild([this](UpdateDialog *w) {
-        connect(w, &UpdateDialog::sigsetTime, CommunicationThread::getInstance(),
-                &CommunicationThread::setTime, Qt::QueuedConnection);
-        connect(w, &UpdateDialog::UpDate_Start, this, &MainWindow::onUpDate_Start);
-    });
+    connect(updateDialog.get(), &UpdateDialog::sigsetTime, worker, &CommunicationThread::setTime,
+            Qt::QueuedConnection);
+    connect(updateDialog.get(), &UpdateDialog::UpDate_Start, this, &MainWindow::onUpDate_Start);
 }
 
 void MainWindow::initData()

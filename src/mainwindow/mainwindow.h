@@ -395,7 +395,7 @@ private:
     LazyWindow<SensitivityWindows> sensitivityWindows;
     LazyWindow<SceneWindows> sceneWindows;
     LazyWindow<LinkWindows> linkWindows;
-    LazyWindow<UpdateDialog> updateDialog;
+    std::unique_ptr<UpdateDialog> updateDialog;
     std::unique_ptr<TipDialog> tipDialog;
     int currentOutput = 0;
     int focusHops = 0;
