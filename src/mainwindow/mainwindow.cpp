@@ -81,6 +81,8 @@ MainWindow::MainWindow(QWidget *parent)
 {
     substituteWindowsFonts();
     ui->setupUi(this);
+    ui->TitleWidget->installEventFilter(this);
+    ui->pushButton_Max->installEventFilter(this);
 
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
     setAcceptDrops(true);
@@ -178,6 +180,7 @@ MainWindow::MainWindow(QWidget *parent)
     steerControlWindows->hide();
     sensitivityWindows.afterBuild(hideOnly);
 
+    initMenu();
     initConnect();
     initCommunication();
     initData();
@@ -317,6 +320,7 @@ void MainWindow::initConnect()
         connect(w, &SceneWindows::sigSaveMode, this, &MainWindow::onSaveMode);
         connect(w, &SceneWindows::sigDeleteMode, this, &MainWindow::onDeleteMode);
     });
+    connectMenus();
 
     connect(ui->widget_EQ_View, &CTouchViewPEQ::sigDataChange, this, &MainWindow::onEQDataChange);
     for (int b = 0; b < BandCount; ++b) {
@@ -406,8 +410,11 @@ void MainWindow::initAfterShow()
         getCHnumWidObj(ch)->setFixedWidth(stripWidth);
         setCurveButton(ChannelData[ch].curveShown != 0, ch);
     }
-    for (int ch = 0; ch < StripCount; ++ch)
-        getCHnumWidObj(ch)->setFontSize();
+    setFontSize();
+    SelectLanguage();
+    selectReverse();
+    selectEnhancement();
+    selectPowerSource();
 
     autoConnectPending = true;
     AllData::waitMs(100);

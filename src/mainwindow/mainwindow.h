@@ -11,14 +11,18 @@
 
 #include "lazywindow.h"
 
+#include <array>
 #include <memory>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QSignalMapper;
 class QTimer;
 class QToolButton;
@@ -63,6 +67,7 @@ public:
 
     void initData();
     void initAfterShow();
+    void setFontSize();
 
     static QString channelColor(int ch);
     void setCurveButton(bool shown, int ch);
@@ -257,6 +262,9 @@ public slots:
     void on_toolButton_Load_clicked();
     void on_toolButton_Save_clicked();
 
+    // End of the close fade-out (mainwindow_frame.cpp).
+    void onCloseFinished();
+
     void execWaitDialog(const QString &text);
     void setConnectState(bool connected);
     void hideDialogs();
@@ -265,11 +273,17 @@ public slots:
     bool isAutoConnectPending() const { return autoConnectPending; }
 
 protected:
+    bool eventFilter(QObject *obj, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool nativeEvent(const QByteArray &eventType, void *message, long *result) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void initMenu();
+    void connectMenus();
+    void setMenuTexts();
+    void switchLanguage(int language);
     void initLink();
     void registerUsbNotify();
     void clearTransfers();
@@ -397,6 +411,36 @@ private:
     LazyWindow<LinkWindows> linkWindows;
     std::unique_ptr<UpdateDialog> updateDialog;
     std::unique_ptr<TipDialog> tipDialog;
+    QMenuBar *mainMenuBar = nullptr;
+    QMenu *fileMenu = nullptr;
+    QMenu *optionMenu = nullptr;
+    QAction *mixerAction = nullptr;
+    QAction *delayAction = nullptr;
+    QAction *callPCAction = nullptr;
+    QAction *savePCAction = nullptr;
+    QAction *callLocalAction = nullptr;
+    QAction *saveLocalAction = nullptr;
+    QMenu *languageMenu = nullptr;
+    QAction *chineseSAction = nullptr;
+    QAction *chineseTAction = nullptr;
+    QAction *englishAction = nullptr;
+    QMenu *reverseMenu = nullptr;
+    std::array<QAction *, 5> reverseActions{};
+    QMenu *enhancementMenu = nullptr;
+    std::array<QAction *, 11> enhancementActions{};
+    QAction *gateAction = nullptr;
+    QAction *resetAction = nullptr;
+    QAction *inputVolumeAction = nullptr;
+    QMenu *powerSourceMenu = nullptr;
+    std::array<QAction *, 9> powerSourceActions{};
+    QAction *sourceRatioAction = nullptr;
+    QAction *onOffAction = nullptr;
+    QAction *powerAction = nullptr;
+    QAction *encryptionAction = nullptr;
+    QAction *steerControlAction = nullptr;
+    QAction *sensitivityAction = nullptr;
+    QAction *updataAction = nullptr;
+    QAction *aboutAction = nullptr;
     int currentOutput = 0;
     int focusHops = 0;
     QButtonGroup *bypassGroup = nullptr;

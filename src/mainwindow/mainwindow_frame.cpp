@@ -1,12 +1,96 @@
-// The frameless window: title-bar buttons.
+// The frameless window: title-bar drag, minimise, maximise and restore, centring, fade-out
+// close and fonts that follow the window size.
 
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "channelwindows.h"
+#include "dcombobox.h"
+#include "dlineedit.h"
 #include "mainwindowshared.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QToolButton>
+#include <QToolTip>
 
 using namespace mainwindow;
+
+namespace {
+
+constexpr int CloseFadeMs = 1200;
+constexpr int MaximiseSettleMs = 100;
+
+// Gives the widget the window font at the pixel size, rounded; never below one pixel.
+void setPixelFont(QWidget *widget, double pixels)
+{
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(qMax(1, qRound(pixels)));
+    widget->setFont(font);
+}
+
+// Descendants of the given class that carry an object name.
+template <typename W>
+QList<W *> namedDescendants(const QObject *root)
+{
+    QList<W *> found;
+    const QList<W *> all = root->findChildren<W *>();
+    for (W *widget : all) {
+        if (!widget->objectName().isEmpty())
+            found << widget;
+    }
+    return found;
+}
+
+} // namespace
+
+bool MainWindow::eventFilter(QObject *obj, QEvent *event)
+{
+    // 1. The shortcut of the maximise button as a tooltip while the cursor is over it.
+    if (obj == ui->pushButton_Max
+        && ui->pushButton_Max->geometry().contains(mapFromGlobal(QCursor::pos()))) {
+        QToolTip::showText(QCursor::pos(), AllData::byLanguage("快捷键: Ctrl+M", "快捷鍵: Ctrl+M",
+                                                               "Shortcut keys: Ctrl+M"));
+    }
+
+    const auto type = event->type();
+    const bool onTitle = obj == ui->TitleWidget;
+    if (type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonPress
+        || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        // 2. Double click on the title bar toggles maximised and normal size.
+        if (onTitle && type == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+            on_pushButton_Max_clicked();
+            return true;
+        }
+        // 3. A press on the title bar of a normal window starts a drag.
+        if (onTitle && type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton
+            && !isMaximized()) {
+            dragging = true;
+            dragOffset = QPoint(qRound(mouse->localPos().x()), qRound(mouse->localPos().y()));
+        }
+        // 4.
+        if (type == QEvent::MouseButtonRelease)
+            dragging = false;
+        // 5.
+        if (type == QEvent::MouseMove && dragging)
+            move(qRound(mouse->screenPos().x()) - dragOffset.x(),
+                 qRound(mouse->screenPos().y()) - dragOffset.y());
+    }
+    // 6.
+    return QMainWindow::eventFilter(obj, event);
+}
 
 void MainWindow::on_pushButton_Min_clicked()
 {
@@ -15,13 +99,128 @@ void MainWindow::on_pushButton_Min_clicked()
 
 void MainWindow::on_pushButton_Max_clicked()
 {
-    if (isMaximized())
+    // 1. and 2. State, icon and the band widgets' sizes of the other state.
+    if (isMaximized()) {
+        ui->pushButton_Max->setIcon(QIcon(QStringLiteral(":/prefix/image/Max.png")));
         showNormal();
-    else
+        ui->verticalSlider_Vol->setStyleSheet(QString());
+        for (int b = 0; b < BandCount; ++b) {
+            getQSliderObj(b)->setStyleSheet(QString());
+            getCheckBox_Obj(b)->setFixedSize(18, 18);
+            getEQnumWidObj(b)->setStyleSheet(QString());
+        }
+    } else {
+        ui->pushButton_Max->setIcon(QIcon(QStringLiteral(":/prefix/image/RMax.png")));
         showMaximized();
+        for (int b = 0; b < BandCount; ++b) {
+            getCheckBox_Obj(b)->setFixedSize(22, 22);
+            getEQnumWidObj(b)->setStyleSheet(QStringLiteral("QToolButton{border-radius:11px;}"));
+        }
+    }
+
+    // 3. The new size takes effect while events run.
+    AllData::waitMs(MaximiseSettleMs);
+
+    // 4. Icons.
+    const int titleSide = int(ui->pushButton_Max->height() * 0.8);
+    const QSize titleIcon(titleSide, titleSide);
+    ui->pushButton_Min->setIconSize(titleIcon);
+    ui->pushButton_Max->setIconSize(titleIcon);
+    ui->pushButton_Close->setIconSize(titleIcon);
+    const int muteSide = int(ui->toolButton_Mute->height() * 0.8);
+    ui->toolButton_Mute->setIconSize(QSize(muteSide, muteSide));
+
+    // 5. The data-lock overlay covers the editor area between the tool row and the strips.
+    const int top = ui->TitleWidget->height() + ui->widget_T->height();
+    lockOverlay->setGeometry(QRect(QPoint(0, top),
+                                   QPoint(ui->centralWidget->width() - 1,
+                                          ui->centralWidget->height() - ui->scrollArea_CH->height() - 1)));
+
+    // 6. Curve buttons and strips: fourteen and twelve to a row.
+    const int curveWidth = ui->scrollArea_EQ_Curve->width() / 14;
+    const int stripWidth = ui->scrollArea_CH->width() / 12;
+    for (int ch = 0; ch < StripCount; ++ch) {
+        getButton_EqCurve_Obj(ch)->setFixedWidth(curveWidth);
+        getCHnumWidObj(ch)->setFixedWidth(stripWidth);
+        setCurveButton(ChannelData[ch].curveShown != 0, ch);
+    }
+
+    // 7.
+    setFontSize();
 }
 
 void MainWindow::on_pushButton_Close_clicked()
 {
+    auto *fade = new QPropertyAnimation(this, "windowOpacity", this);
+    fade->setDuration(CloseFadeMs);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, this, &MainWindow::onCloseFinished);
+    fade->start(QAbstractAnimation::KeepWhenStopped);
+}
+
+void MainWindow::onCloseFinished()
+{
+    emit LogClose();
     close();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!isMaximized()) {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+        WindowMaximized = false;
+    } else {
+        WindowMaximized = true;
+    }
+    for (int ch = 0; ch < StripCount; ++ch)
+        getCHnumWidObj(ch)->resizeCover(true);
+}
+
+void MainWindow::setFontSize()
+{
+    // 2. Dialogs size their fonts from this height too.
+    FontBaseHeight = ui->toolButton_Load->height();
+    const double base = FontBaseHeight;
+
+    // 3. By widget class.
+    for (QLabel *label : namedDescendants<QLabel>(this)) {
+        if (label != lockOverlay)
+            setPixelFont(label, base * 0.6);
+    }
+    for (QPushButton *button : namedDescendants<QPushButton>(this))
+        setPixelFont(button, button->height() * 0.7);
+    for (QToolButton *button : namedDescendants<QToolButton>(this))
+        setPixelFont(button, base * 0.6);
+    for (QCheckBox *box : namedDescendants<QCheckBox>(this))
+        setPixelFont(box, box->height() * 0.6);
+    for (QComboBox *box : namedDescendants<QComboBox>(this))
+        setPixelFont(box, base * 0.6);
+    for (QLineEdit *edit : namedDescendants<QLineEdit>(this)) {
+        const bool crossover = edit == ui->lineEdit_H_Vol || edit == ui->lineEdit_L_Vol;
+        setPixelFont(edit, base * (crossover ? 0.6 : 0.5));
+    }
+
+    // 4. Band columns, curve buttons and the title bar.
+    const double bandPixels = ui->lineEdit_Gain1->height() * 0.6;
+    for (int b = 0; b < BandCount; ++b) {
+        setPixelFont(getEdit_G_Obj(b), bandPixels);
+        setPixelFont(getEdit_Q_Obj(b), bandPixels);
+        setPixelFont(getEdit_F_Obj(b), bandPixels);
+        setPixelFont(getBox_T_Obj(b), bandPixels);
+    }
+    const double curvePixels = ui->scrollArea_EQ_Curve->height() * 0.4;
+    for (int ch = 0; ch < StripCount; ++ch)
+        setPixelFont(getButton_EqCurve_Obj(ch), curvePixels);
+    const double titlePixels = ui->pushButton_Mode->height() * 0.5;
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             ui->pushButton_Mode, ui->label_Sound_N, ui->label_Sound_V, mainMenuBar, fileMenu,
+             optionMenu, languageMenu})
+        setPixelFont(widget, titlePixels);
+
+    // 5.
+    for (int ch = 0; ch < StripCount; ++ch)
+        getCHnumWidObj(ch)->setFontSize();
 }

@@ -3,51 +3,391 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "aboutwindows.h"
+#include "delaywindows.h"
+#include "encryptionwindows.h"
+#include "gatewindows.h"
+#include "inputvolumewindows.h"
 #include "mainwindowshared.h"
+#include "onoffwindows.h"
+#include "powerwindows.h"
+#include "protocol.h"
+#include "remixedwindows.h"
+#include "sensitivitywindows.h"
+#include "sourceratiowindows.h"
+#include "steercontrolwindows.h"
+#include "tipdialog.h"
+#include "updatedialog.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QVBoxLayout>
 
 using namespace mainwindow;
 
-void MainWindow::selectReverse() {}
-void MainWindow::selectEnhancement() {}
-void MainWindow::selectPowerSource() {}
+namespace {
+
+// Boot source entries in menu order: the source code each one stands for.
+constexpr int BootSourceCodes[9] = {
+    SourceCode::HighLevel, SourceCode::LowLevel, SourceCode::Player,
+    SourceCode::Bluetooth, SourceCode::Optical,  SourceCode::Coaxial,
+    SourceCode::PhoneOtg,  SourceCode::External, SourceCode::Off};
+
+// The entry at the value's index carries the only check mark; a value outside leaves none.
+template <std::size_t N>
+void tickIndex(const std::array<QAction *, N> &actions, int value)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        actions[i]->setChecked(value >= 0 && std::size_t(value) == i);
+}
+
+} // namespace
+
+void MainWindow::initMenu()
+{
+    // Object names let tests and the connection state find the actions.
+    auto named = [](auto *object, const QString &name) {
+        object->setObjectName(name);
+        return object;
+    };
+    auto checkable = [&](QAction *action, const QString &name) {
+        named(action, name)->setCheckable(true);
+        return action;
+    };
+
+    // 1. Layout and bar inside the title bar's placeholder.
+    auto *layout = new QVBoxLayout;
+    mainMenuBar = named(new QMenuBar(ui->menuBar), QStringLiteral("mainMenuBar"));
+
+    // 2. The two menus and the two plain actions of the bar.
+    fileMenu = named(new QMenu(mainMenuBar), QStringLiteral("fileMenu"));
+    optionMenu = named(new QMenu(mainMenuBar), QStringLiteral("optionMenu"));
+    mixerAction = named(new QAction(mainMenuBar), QStringLiteral("mixerAction"));
+    delayAction = named(new QAction(mainMenuBar), QStringLiteral("delayAction"));
+    mainMenuBar->addMenu(fileMenu);
+    mainMenuBar->addMenu(optionMenu);
+    mainMenuBar->addAction(mixerAction);
+    mainMenuBar->addAction(delayAction);
+
+    // 3.
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mainMenuBar);
+    ui->menuBar->setLayout(layout);
+    mainMenuBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    // 4. Scene-file actions, disabled until a device load completes.
+    callPCAction = named(new QAction(fileMenu), QStringLiteral("callPCAction"));
+    savePCAction = named(new QAction(fileMenu), QStringLiteral("savePCAction"));
+    callLocalAction = named(new QAction(fileMenu), QStringLiteral("callLocalAction"));
+    saveLocalAction = named(new QAction(fileMenu), QStringLiteral("saveLocalAction"));
+    callPCAction->setShortcut(QKeySequence::fromString(QStringLiteral("Ctrl+O"), QKeySequence::PortableText));
+    savePCAction->setShortcut(QKeySequence::fromString(QStringLiteral("Ctrl+S"), QKeySequence::PortableText));
+    for (QAction *action : {callPCAction, savePCAction, callLocalAction, saveLocalAction}) {
+        fileMenu->addAction(action);
+        action->setEnabled(false);
+    }
+
+    // 5. Option menu entries.
+    languageMenu = named(new QMenu(optionMenu), QStringLiteral("languageMenu"));
+    reverseMenu = named(new QMenu(optionMenu), QStringLiteral("reverseMenu"));
+    enhancementMenu = named(new QMenu(optionMenu), QStringLiteral("enhancementMenu"));
+    gateAction = named(new QAction(optionMenu), QStringLiteral("gateAction"));
+    resetAction = named(new QAction(optionMenu), QStringLiteral("resetAction"));
+    inputVolumeAction = named(new QAction(optionMenu), QStringLiteral("inputVolumeAction"));
+    powerSourceMenu = named(new QMenu(optionMenu), QStringLiteral("powerSourceMenu"));
+    sourceRatioAction = named(new QAction(optionMenu), QStringLiteral("sourceRatioAction"));
+    onOffAction = named(new QAction(optionMenu), QStringLiteral("onOffAction"));
+    powerAction = named(new QAction(optionMenu), QStringLiteral("powerAction"));
+    encryptionAction = named(new QAction(optionMenu), QStringLiteral("encryptionAction"));
+    steerControlAction = named(new QAction(optionMenu), QStringLiteral("steerControlAction"));
+    sensitivityAction = named(new QAction(optionMenu), QStringLiteral("sensitivityAction"));
+    updataAction = named(new QAction(optionMenu), QStringLiteral("updataAction"));
+    aboutAction = named(new QAction(optionMenu), QStringLiteral("aboutAction"));
+    optionMenu->addMenu(languageMenu);
+    optionMenu->addMenu(reverseMenu);
+    optionMenu->addMenu(enhancementMenu);
+    optionMenu->addAction(gateAction);
+    optionMenu->addAction(resetAction);
+    optionMenu->addAction(inputVolumeAction);
+    optionMenu->addMenu(powerSourceMenu);
+    for (QAction *action : {sourceRatioAction, onOffAction, powerAction, encryptionAction,
+                            steerControlAction, sensitivityAction, updataAction, aboutAction})
+        optionMenu->addAction(action);
+
+    // 6. to 9. The checkable submenu entries.
+    chineseSAction = checkable(new QAction(languageMenu), QStringLiteral("chineseSAction"));
+    chineseTAction = checkable(new QAction(languageMenu), QStringLiteral("chineseTAction"));
+    englishAction = checkable(new QAction(languageMenu), QStringLiteral("englishAction"));
+    for (QAction *action : {chineseSAction, chineseTAction, englishAction})
+        languageMenu->addAction(action);
+    for (std::size_t i = 0; i < reverseActions.size(); ++i) {
+        reverseActions[i] = checkable(new QAction(reverseMenu),
+                                      QStringLiteral("reverseActions%1").arg(i));
+        reverseMenu->addAction(reverseActions[i]);
+    }
+    for (std::size_t i = 0; i < enhancementActions.size(); ++i) {
+        enhancementActions[i] = checkable(new QAction(QString::number(i), enhancementMenu),
+                                          QStringLiteral("enhancementActions%1").arg(i));
+        enhancementMenu->addAction(enhancementActions[i]);
+    }
+    for (std::size_t i = 0; i < powerSourceActions.size(); ++i) {
+        powerSourceActions[i] = checkable(new QAction(powerSourceMenu),
+                                          QStringLiteral("powerSourceActions%1").arg(i));
+        powerSourceMenu->addAction(powerSourceActions[i]);
+    }
+}
+
+// The triggered signal of every menu action, in the order the constructor wires them.
+void MainWindow::connectMenus()
+{
+    const std::pair<QAction *, void (MainWindow::*)()> plain[] = {
+        {callPCAction, &MainWindow::onCallPC},
+        {savePCAction, &MainWindow::onSavePC},
+        {callLocalAction, &MainWindow::onCallLocal},
+        {saveLocalAction, &MainWindow::onSaveLocal},
+        {gateAction, &MainWindow::onGate},
+        {resetAction, &MainWindow::onReset},
+        {inputVolumeAction, &MainWindow::onInputVolume},
+        {sourceRatioAction, &MainWindow::onSourceRatio},
+        {onOffAction, &MainWindow::onOnOff},
+        {powerAction, &MainWindow::onPower},
+        {encryptionAction, &MainWindow::onEncryption},
+        {steerControlAction, &MainWindow::onSteerControl},
+        {sensitivityAction, &MainWindow::onSensitivity},
+        {updataAction, &MainWindow::onUpdata},
+        {aboutAction, &MainWindow::onAbout},
+        {mixerAction, &MainWindow::onRemixed},
+        {delayAction, &MainWindow::onDelay},
+        {chineseSAction, &MainWindow::onChinese_S},
+        {chineseTAction, &MainWindow::onChinese_T},
+        {englishAction, &MainWindow::onEnglish},
+        {reverseActions[0], &MainWindow::onReverse_Mute},
+        {reverseActions[1], &MainWindow::onReverse_OneFourth},
+        {reverseActions[2], &MainWindow::onReverse_Third},
+        {reverseActions[3], &MainWindow::onReverse_AHalf},
+        {reverseActions[4], &MainWindow::onReverse_ThreeQuarter},
+        {enhancementActions[0], &MainWindow::onEnhancement_0},
+        {enhancementActions[1], &MainWindow::onEnhancement_1},
+        {enhancementActions[2], &MainWindow::onEnhancement_2},
+        {enhancementActions[3], &MainWindow::onEnhancement_3},
+        {enhancementActions[4], &MainWindow::onEnhancement_4},
+        {enhancementActions[5], &MainWindow::onEnhancement_5},
+        {enhancementActions[6], &MainWindow::onEnhancement_6},
+        {enhancementActions[7], &MainWindow::onEnhancement_7},
+        {enhancementActions[8], &MainWindow::onEnhancement_8},
+        {enhancementActions[9], &MainWindow::onEnhancement_9},
+        {enhancementActions[10], &MainWindow::onEnhancement_10},
+        {powerSourceActions[0], &MainWindow::onHighLevel},
+        {powerSourceActions[1], &MainWindow::onLowLevel},
+        {powerSourceActions[2], &MainWindow::onPlayer},
+        {powerSourceActions[3], &MainWindow::onBluetooth},
+        {powerSourceActions[4], &MainWindow::onOptical},
+        {powerSourceActions[5], &MainWindow::onCoaxial},
+        {powerSourceActions[6], &MainWindow::onOTG},
+        {powerSourceActions[7], &MainWindow::onExternal},
+        {powerSourceActions[8], &MainWindow::onOffSource},
+    };
+    for (const auto &entry : plain) {
+        const auto slot = entry.second;
+        connect(entry.first, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
+    }
+}
+
+// ---- check marks ----
+
+void MainWindow::selectReverse()
+{
+    tickIndex(reverseActions, ReverseVolume);
+}
+
+void MainWindow::selectEnhancement()
+{
+    tickIndex(enhancementActions, VocalEnhancement);
+}
+
+void MainWindow::selectPowerSource()
+{
+    for (std::size_t i = 0; i < powerSourceActions.size(); ++i)
+        powerSourceActions[i]->setChecked(BootSourceCodes[i] == BootSource);
+}
+
 void MainWindow::selectDBass() {}
-void MainWindow::onGate() {}
-void MainWindow::onInputVolume() {}
-void MainWindow::onSourceRatio() {}
-void MainWindow::onOnOff() {}
-void MainWindow::onPower() {}
-void MainWindow::onEncryption() {}
-void MainWindow::onSteerControl() {}
-void MainWindow::onSensitivity() {}
-void MainWindow::onUpdata() {}
-void MainWindow::onAbout() {}
-void MainWindow::onRemixed() {}
-void MainWindow::onDelay() {}
-void MainWindow::onReverse_Mute() {}
-void MainWindow::onReverse_OneFourth() {}
-void MainWindow::onReverse_Third() {}
-void MainWindow::onReverse_AHalf() {}
-void MainWindow::onReverse_ThreeQuarter() {}
-void MainWindow::onEnhancement_0() {}
-void MainWindow::onEnhancement_1() {}
-void MainWindow::onEnhancement_2() {}
-void MainWindow::onEnhancement_3() {}
-void MainWindow::onEnhancement_4() {}
-void MainWindow::onEnhancement_5() {}
-void MainWindow::onEnhancement_6() {}
-void MainWindow::onEnhancement_7() {}
-void MainWindow::onEnhancement_8() {}
-void MainWindow::onEnhancement_9() {}
-void MainWindow::onEnhancement_10() {}
-void MainWindow::onDBass_ON() {}
-void MainWindow::onDBass_OFF() {}
-void MainWindow::onHighLevel() {}
-void MainWindow::onLowLevel() {}
-void MainWindow::onPlayer() {}
-void MainWindow::onBluetooth() {}
-void MainWindow::onOptical() {}
-void MainWindow::onCoaxial() {}
-void MainWindow::onOTG() {}
-void MainWindow::onExternal() {}
-void MainWindow::onOffSource() {}
-void MainWindow::onSelectChang(int) {}
+
+// ---- dialog openers ----
+
+void MainWindow::onGate()
+{
+    gateWindows->setTextUI();
+    gateWindows->exec();
+}
+
+void MainWindow::onInputVolume()
+{
+    inputVolumeWindows->setTextUI();
+    inputVolumeWindows->exec();
+}
+
+void MainWindow::onSourceRatio()
+{
+    sourceRatioWindows->setTextUI();
+    sourceRatioWindows->exec();
+}
+
+void MainWindow::onOnOff()
+{
+    onOffWindows->setTextUI();
+    onOffWindows->exec();
+}
+
+void MainWindow::onPower()
+{
+    powerWindows->setTextUI();
+    powerWindows->exec();
+}
+
+void MainWindow::onEncryption()
+{
+    encryptionWindows->setTextUI();
+    encryptionWindows->exec();
+}
+
+void MainWindow::onSteerControl()
+{
+    steerControlWindows->setTextUI();
+    steerControlWindows->exec();
+}
+
+void MainWindow::onSensitivity()
+{
+    sensitivityWindows->setTextUI();
+    sensitivityWindows->exec();
+}
+
+void MainWindow::onUpdata()
+{
+    updateDialog->setTextUI();
+    updateDialog->exec();
+}
+
+void MainWindow::onAbout()
+{
+    aboutWindows->setTextUI();
+    aboutWindows->exec();
+}
+
+namespace {
+
+// While the device data is locked the mixer and delay windows stay shut; the box says why.
+bool refusedWhileLocked(TipDialog *tip)
+{
+    const QString refusal = AllData::byLanguage("数据已加密", "數據已加密", "Data encrypted");
+    if (DataLock.isEmpty())
+        return false;
+    tip->setTipData(1, QStringLiteral(":/prefix/image/remind.png"), NameTables[Name::Prompted],
+                    refusal, NameTables[Name::OK], QString(), QString());
+    tip->exec();
+    return true;
+}
+
+} // namespace
+
+void MainWindow::onRemixed()
+{
+    if (refusedWhileLocked(tipDialog.get()))
+        return;
+    remixedWindows->setTextUI();
+    remixedWindows->exec();
+}
+
+void MainWindow::onDelay()
+{
+    if (refusedWhileLocked(tipDialog.get()))
+        return;
+    delayWindows->setTextUI();
+    delayWindows->exec();
+}
+
+// ---- option commands: store the value, move the check mark, send the option record ----
+
+namespace {
+
+void sendOption(MainWindow *window, int field)
+{
+    window->SenderData(0, protocol::NoReply, protocol::GroupOptionB, field, -1, 255, 255, 255);
+}
+
+} // namespace
+
+#define REVERSE_SLOT(name, value)                           \
+    void MainWindow::name()                                 \
+    {                                                       \
+        ReverseVolume = value;                              \
+        selectReverse();                                    \
+        sendOption(this, protocol::FieldReverseVolume);     \
+    }
+REVERSE_SLOT(onReverse_Mute, 0)
+REVERSE_SLOT(onReverse_OneFourth, 1)
+REVERSE_SLOT(onReverse_Third, 2)
+REVERSE_SLOT(onReverse_AHalf, 3)
+REVERSE_SLOT(onReverse_ThreeQuarter, 4)
+#undef REVERSE_SLOT
+
+#define ENHANCEMENT_SLOT(value)                             \
+    void MainWindow::onEnhancement_##value()                \
+    {                                                       \
+        VocalEnhancement = value;                           \
+        selectEnhancement();                                \
+        sendOption(this, protocol::FieldVocal);             \
+    }
+ENHANCEMENT_SLOT(0)
+ENHANCEMENT_SLOT(1)
+ENHANCEMENT_SLOT(2)
+ENHANCEMENT_SLOT(3)
+ENHANCEMENT_SLOT(4)
+ENHANCEMENT_SLOT(5)
+ENHANCEMENT_SLOT(6)
+ENHANCEMENT_SLOT(7)
+ENHANCEMENT_SLOT(8)
+ENHANCEMENT_SLOT(9)
+ENHANCEMENT_SLOT(10)
+#undef ENHANCEMENT_SLOT
+
+#define BOOT_SOURCE_SLOT(name, code)                        \
+    void MainWindow::name()                                 \
+    {                                                       \
+        BootSource = code;                                  \
+        selectPowerSource();                                \
+        sendOption(this, protocol::FieldBootSource);        \
+    }
+BOOT_SOURCE_SLOT(onHighLevel, SourceCode::HighLevel)
+BOOT_SOURCE_SLOT(onLowLevel, SourceCode::LowLevel)
+BOOT_SOURCE_SLOT(onPlayer, SourceCode::Player)
+BOOT_SOURCE_SLOT(onBluetooth, SourceCode::Bluetooth)
+BOOT_SOURCE_SLOT(onOptical, SourceCode::Optical)
+BOOT_SOURCE_SLOT(onCoaxial, SourceCode::Coaxial)
+BOOT_SOURCE_SLOT(onOTG, SourceCode::PhoneOtg)
+BOOT_SOURCE_SLOT(onExternal, SourceCode::External)
+BOOT_SOURCE_SLOT(onOffSource, SourceCode::Off)
+#undef BOOT_SOURCE_SLOT
+
+// ---- present, reached by nothing ----
+
+void MainWindow::onDBass_ON()
+{
+    DBassOn = 1;
+    SenderData(0, protocol::NoReply, protocol::GroupOptionA, protocol::FieldDBass, -1, 255, 255, 255);
+}
+
+void MainWindow::onDBass_OFF()
+{
+    DBassOn = 0;
+    SenderData(0, protocol::NoReply, protocol::GroupOptionA, protocol::FieldDBass, -1, 255, 255, 255);
+}
+
+void MainWindow::onSelectChang(int num)
+{
+    if (DataLock.isEmpty() && num != -1)
+        markBand(num);
+}

@@ -8,7 +8,9 @@
 #include "dcombobox.h"
 #include "mainwindowshared.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QToolButton>
 
 #include <array>
@@ -29,6 +31,7 @@ void MainWindow::setTextUI()
     ui->lineEdit_Main_Vol->setText(AllData::volumeToText(ChannelData[MasterRecord].level));
 
     if (LanguageIndex >= 0 && LanguageIndex <= 2) {
+        setMenuTexts();
         struct Text {
             QWidget *widget;
             const char *s;
@@ -112,7 +115,89 @@ void MainWindow::setTextUI()
     }
 }
 
-void MainWindow::SelectLanguage() {}
-void MainWindow::onChinese_S() {}
-void MainWindow::onChinese_T() {}
-void MainWindow::onEnglish() {}
+void MainWindow::setMenuTexts()
+{
+    struct Text {
+        QAction *action;
+        const char *s;
+        const char *t;
+        const char *e;
+    };
+    const Text texts[] = {
+        {fileMenu->menuAction(), "文件", "文件", "File"},
+        {optionMenu->menuAction(), "选项", "選項", "Option"},
+        {mixerAction, "混音", "混音", "Mixer"},
+        {delayAction, "延时", "延時", "Delay"},
+        {callPCAction, "加载 电脑上场景文件", "加載 電腦上的場景文件", "Load Machined Preset"},
+        {savePCAction, "保存为 电脑上场景文件", "保存為 電腦上的場景文件", "Save As Machined Preset"},
+        {callLocalAction, "加载 整机场景", "加載 整機場景", "Load All Preset"},
+        {saveLocalAction, "保存 整机场景", "保存 整機場景", "Save All Preset"},
+        {languageMenu->menuAction(), "语言", "語言", "Language"},
+        {chineseSAction, "简体中文", "簡體中文", "Chinese Simplified"},
+        {chineseTAction, "繁体中文", "繁體中文", "Chinese Traditional"},
+        {englishAction, "英文", "英文", "English"},
+        {reverseMenu->menuAction(), "倒车音量", "倒車音量", "Reversing Volume"},
+        {reverseActions[0], "静音", "靜音", "Mute"},
+        {reverseActions[1], "1/4音量", "1/4音量", "1/4Volume"},
+        {reverseActions[2], "1/3音量", "1/3音量", "1/3Volume"},
+        {reverseActions[3], "1/2音量", "1/2音量", "1/2Volume"},
+        {reverseActions[4], "3/4音量", "3/4音量", "3/4Volume"},
+        {enhancementMenu->menuAction(), "人声增强", "人聲增强", "Vocal Enhancement"},
+        {gateAction, "噪声门", "噪聲門", "Noise Gate"},
+        {resetAction, "恢复出厂设置", "恢復出廠設置", "Restore Factory Settings"},
+        {inputVolumeAction, "输入音量", "輸入音量", "Input Vol"},
+        {powerSourceMenu->menuAction(), "开机默认音源", "開機默認音源", "Boot Default Source"},
+        {powerSourceActions[0], "高电平", "高電平", "H-Level"},
+        {powerSourceActions[1], "低电平", "低電平", "L-Level"},
+        {powerSourceActions[2], "播放器", "播放器", "Player"},
+        {powerSourceActions[3], "蓝牙", "藍牙", "BT"},
+        {powerSourceActions[4], "光纤", "光纖", "Optical"},
+        {powerSourceActions[5], "同轴", "同軸", "Coaxial"},
+        {powerSourceActions[6], "手机 OTG", "手機 OTG", "PHONE OTG"},
+        {powerSourceActions[7], "外置音源", "外置音源", "External"},
+        {powerSourceActions[8], "关闭", "關閉", "OFF"},
+        {sourceRatioAction, "主音源衰减比例", "主音源衰减比例", "Master SRC Attenuation Ratio"},
+        {onOffAction, "开关机延时", "開關機延時", "On-Off Delay"},
+        {powerAction, "省电模式", "省電模式", "Power Saving Mode"},
+        {steerControlAction, "方向盘学习", "方向盤學習", "Steering Wheel Control"},
+        {sensitivityAction, "灵敏度设置", "靈敏度設置", "Sensitivity setting"},
+        {updataAction, "固件升级", "固件升級", "Firmware Upgrade"},
+        {aboutAction, "关于", "關於", "About"},
+    };
+    for (const Text &text : texts)
+        text.action->setText(AllData::byLanguage(text.s, text.t, text.e));
+    // The data lock turns the entry into its opposite.
+    encryptionAction->setText(DataLock.isEmpty() ? AllData::byLanguage("加密", "加密", "Encryption")
+                                                 : AllData::byLanguage("解密", "解密", "Decryption"));
+}
+
+void MainWindow::SelectLanguage()
+{
+    chineseSAction->setChecked(LanguageIndex == Language::SimplifiedChinese);
+    chineseTAction->setChecked(LanguageIndex == Language::TraditionalChinese);
+    englishAction->setChecked(LanguageIndex == Language::English);
+}
+
+// The name tables follow the language and store it in the language file.
+void MainWindow::switchLanguage(int language)
+{
+    LanguageIndex = language;
+    AllData::loadNameTables();
+    setTextUI();
+    SelectLanguage();
+}
+
+void MainWindow::onChinese_S()
+{
+    switchLanguage(Language::SimplifiedChinese);
+}
+
+void MainWindow::onChinese_T()
+{
+    switchLanguage(Language::TraditionalChinese);
+}
+
+void MainWindow::onEnglish()
+{
+    switchLanguage(Language::English);
+}
