@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,12 +33,34 @@ namespace {
 constexpr int CloseFadeMs = 1200;
 constexpr int MaximiseSettleMs = 100;
 
+// Border and inner text margin of a band edit, on each side.
+constexpr int BandEditPadding = 1 + 2;
+
+QFont windowFont(int pixels)
+{
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(qMax(1, pixels));
+    return font;
+}
+
 // Gives the widget the window font at the pixel size, rounded; never below one pixel.
 void setPixelFont(QWidget *widget, double pixels)
 {
-    QFont font(QStringLiteral("Microsoft YaHei"));
-    font.setPixelSize(qMax(1, qRound(pixels)));
-    widget->setFont(font);
+    widget->setFont(windowFont(qRound(pixels)));
+}
+
+// The largest pixel size, at most `pixels`, at which every Q text fits `room` pixels.
+int fittingQPixels(int pixels, int room)
+{
+    for (; pixels > 1; --pixels) {
+        const QFontMetrics metrics(windowFont(pixels));
+        int widest = 0;
+        for (const QString &text : QTable)
+            widest = qMax(widest, metrics.horizontalAdvance(text));
+        if (widest <= room)
+            break;
+    }
+    return pixels;
 }
 
 // Descendants of the given class that carry an object name.
@@ -203,8 +226,14 @@ void MainWindow::setFontSize()
         setPixelFont(edit, base * (crossover ? 0.6 : 0.5));
     }
 
-    // 4. Band columns, curve buttons and the title bar.
-    const double bandPixels = ui->lineEdit_Gain1->height() * 0.6;
+    // 4. Band columns, curve buttons and the title bar. The band font follows the edits'
+    //    height, but on a maximised window the columns widen less than they grow taller:
+    //    the size is kept down so that the widest Q text still fits the narrowest column.
+    int narrowest = ui->lineEdit_Q1->width();
+    for (int b = 0; b < BandCount; ++b)
+        narrowest = qMin(narrowest, getEdit_Q_Obj(b)->width());
+    const int bandPixels = fittingQPixels(qRound(ui->lineEdit_Gain1->height() * 0.6),
+                                          narrowest - 2 * BandEditPadding);
     for (int b = 0; b < BandCount; ++b) {
         setPixelFont(getEdit_G_Obj(b), bandPixels);
         setPixelFont(getEdit_Q_Obj(b), bandPixels);

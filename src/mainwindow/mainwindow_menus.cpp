@@ -142,7 +142,7 @@ void MainWindow::initMenu()
 // The triggered signal of every menu action, in the order the constructor wires them.
 void MainWindow::connectMenus()
 {
-    const std::pair<QAction *, void (MainWindow::*)()> plain[] = {
+    const std::pair<QAction *, void (MainWindow::*)()> entries[] = {
         {callPCAction, &MainWindow::onCallPC},
         {savePCAction, &MainWindow::onSavePC},
         {callLocalAction, &MainWindow::onCallLocal},
@@ -189,13 +189,9 @@ void MainWindow::connectMenus()
         {powerSourceActions[7], &MainWindow::onExternal},
         {powerSourceActions[8], &MainWindow::onOffSource},
     };
-    for (const auto &entry : plain) {
-        const auto slot = entry.second;
-        connect(entry.first, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
-    }
+    for (const auto &entry : entries)
+        connect(entry.first, &QAction::triggered, this, entry.second);
 }
-
-// ---- check marks ----
 
 void MainWindow::selectReverse()
 {
@@ -214,8 +210,6 @@ void MainWindow::selectPowerSource()
 }
 
 void MainWindow::selectDBass() {}
-
-// ---- dialog openers ----
 
 void MainWindow::onGate()
 {
@@ -309,70 +303,163 @@ void MainWindow::onDelay()
     delayWindows->exec();
 }
 
-// ---- option commands: store the value, move the check mark, send the option record ----
-
 namespace {
 
-void sendOption(MainWindow *window, int field)
+// 1. The value into its setting, 2. the check mark to its entry, 3. the second option record
+// to the device, which takes the value from the setting.
+void chooseOption(MainWindow *window, int &setting, int value, void (MainWindow::*tick)(), int field)
 {
+    setting = value;
+    (window->*tick)();
     window->SenderData(0, protocol::NoReply, protocol::GroupOptionB, field, -1, 255, 255, 255);
+}
+
+void chooseReverse(MainWindow *window, int value)
+{
+    chooseOption(window, ReverseVolume, value, &MainWindow::selectReverse,
+                 protocol::FieldReverseVolume);
+}
+
+void chooseEnhancement(MainWindow *window, int value)
+{
+    chooseOption(window, VocalEnhancement, value, &MainWindow::selectEnhancement,
+                 protocol::FieldVocal);
+}
+
+void chooseBootSource(MainWindow *window, int code)
+{
+    chooseOption(window, BootSource, code, &MainWindow::selectPowerSource,
+                 protocol::FieldBootSource);
 }
 
 } // namespace
 
-#define REVERSE_SLOT(name, value)                           \
-    void MainWindow::name()                                 \
-    {                                                       \
-        ReverseVolume = value;                              \
-        selectReverse();                                    \
-        sendOption(this, protocol::FieldReverseVolume);     \
-    }
-REVERSE_SLOT(onReverse_Mute, 0)
-REVERSE_SLOT(onReverse_OneFourth, 1)
-REVERSE_SLOT(onReverse_Third, 2)
-REVERSE_SLOT(onReverse_AHalf, 3)
-REVERSE_SLOT(onReverse_ThreeQuarter, 4)
-#undef REVERSE_SLOT
+void MainWindow::onReverse_Mute()
+{
+    chooseReverse(this, 0);
+}
 
-#define ENHANCEMENT_SLOT(value)                             \
-    void MainWindow::onEnhancement_##value()                \
-    {                                                       \
-        VocalEnhancement = value;                           \
-        selectEnhancement();                                \
-        sendOption(this, protocol::FieldVocal);             \
-    }
-ENHANCEMENT_SLOT(0)
-ENHANCEMENT_SLOT(1)
-ENHANCEMENT_SLOT(2)
-ENHANCEMENT_SLOT(3)
-ENHANCEMENT_SLOT(4)
-ENHANCEMENT_SLOT(5)
-ENHANCEMENT_SLOT(6)
-ENHANCEMENT_SLOT(7)
-ENHANCEMENT_SLOT(8)
-ENHANCEMENT_SLOT(9)
-ENHANCEMENT_SLOT(10)
-#undef ENHANCEMENT_SLOT
+void MainWindow::onReverse_OneFourth()
+{
+    chooseReverse(this, 1);
+}
 
-#define BOOT_SOURCE_SLOT(name, code)                        \
-    void MainWindow::name()                                 \
-    {                                                       \
-        BootSource = code;                                  \
-        selectPowerSource();                                \
-        sendOption(this, protocol::FieldBootSource);        \
-    }
-BOOT_SOURCE_SLOT(onHighLevel, SourceCode::HighLevel)
-BOOT_SOURCE_SLOT(onLowLevel, SourceCode::LowLevel)
-BOOT_SOURCE_SLOT(onPlayer, SourceCode::Player)
-BOOT_SOURCE_SLOT(onBluetooth, SourceCode::Bluetooth)
-BOOT_SOURCE_SLOT(onOptical, SourceCode::Optical)
-BOOT_SOURCE_SLOT(onCoaxial, SourceCode::Coaxial)
-BOOT_SOURCE_SLOT(onOTG, SourceCode::PhoneOtg)
-BOOT_SOURCE_SLOT(onExternal, SourceCode::External)
-BOOT_SOURCE_SLOT(onOffSource, SourceCode::Off)
-#undef BOOT_SOURCE_SLOT
+void MainWindow::onReverse_Third()
+{
+    chooseReverse(this, 2);
+}
 
-// ---- present, reached by nothing ----
+void MainWindow::onReverse_AHalf()
+{
+    chooseReverse(this, 3);
+}
+
+void MainWindow::onReverse_ThreeQuarter()
+{
+    chooseReverse(this, 4);
+}
+
+void MainWindow::onEnhancement_0()
+{
+    chooseEnhancement(this, 0);
+}
+
+void MainWindow::onEnhancement_1()
+{
+    chooseEnhancement(this, 1);
+}
+
+void MainWindow::onEnhancement_2()
+{
+    chooseEnhancement(this, 2);
+}
+
+void MainWindow::onEnhancement_3()
+{
+    chooseEnhancement(this, 3);
+}
+
+void MainWindow::onEnhancement_4()
+{
+    chooseEnhancement(this, 4);
+}
+
+void MainWindow::onEnhancement_5()
+{
+    chooseEnhancement(this, 5);
+}
+
+void MainWindow::onEnhancement_6()
+{
+    chooseEnhancement(this, 6);
+}
+
+void MainWindow::onEnhancement_7()
+{
+    chooseEnhancement(this, 7);
+}
+
+void MainWindow::onEnhancement_8()
+{
+    chooseEnhancement(this, 8);
+}
+
+void MainWindow::onEnhancement_9()
+{
+    chooseEnhancement(this, 9);
+}
+
+void MainWindow::onEnhancement_10()
+{
+    chooseEnhancement(this, 10);
+}
+
+void MainWindow::onHighLevel()
+{
+    chooseBootSource(this, SourceCode::HighLevel);
+}
+
+void MainWindow::onLowLevel()
+{
+    chooseBootSource(this, SourceCode::LowLevel);
+}
+
+void MainWindow::onPlayer()
+{
+    chooseBootSource(this, SourceCode::Player);
+}
+
+void MainWindow::onBluetooth()
+{
+    chooseBootSource(this, SourceCode::Bluetooth);
+}
+
+void MainWindow::onOptical()
+{
+    chooseBootSource(this, SourceCode::Optical);
+}
+
+void MainWindow::onCoaxial()
+{
+    chooseBootSource(this, SourceCode::Coaxial);
+}
+
+void MainWindow::onOTG()
+{
+    chooseBootSource(this, SourceCode::PhoneOtg);
+}
+
+void MainWindow::onExternal()
+{
+    chooseBootSource(this, SourceCode::External);
+}
+
+void MainWindow::onOffSource()
+{
+    chooseBootSource(this, SourceCode::Off);
+}
+
+// DBass and band marking: present, reached by nothing.
 
 void MainWindow::onDBass_ON()
 {
