@@ -203,10 +203,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
-    void maximiseAndRestore_data();
     void maximiseAndRestore();
     void titleBarDrag();
-    void textsFit_data();
     void textsFit();
     void maximiseButtonTip();
     void closeFadesOut();
@@ -230,17 +228,8 @@ void TestFrame::cleanupTestCase()
     QDir::setCurrent(savedDir);
 }
 
-void TestFrame::maximiseAndRestore_data()
-{
-    QTest::addColumn<QString>("how");
-    QTest::newRow("button") << "button";
-    QTest::newRow("Ctrl+M") << "shortcut";
-    QTest::newRow("double click on the title bar") << "double click";
-}
-
 void TestFrame::maximiseAndRestore()
 {
-    QFETCH(QString, how);
     LanguageIndex = Language::English;
     AllData::loadNameTables();
     auto window = shownWindow(true);
@@ -249,7 +238,7 @@ void TestFrame::maximiseAndRestore()
     WindowManager manager(window.get());
     const QRect screen = window->screen()->geometry();
 
-    auto toggle = [&] {
+    auto toggle = [&](const QString &how) {
         if (how == QLatin1String("button")) {
             ui->pushButton_Max->click();
         } else if (how == QLatin1String("shortcut")) {
@@ -299,35 +288,53 @@ void TestFrame::maximiseAndRestore()
     };
 
     // Maximised.
-    toggle();
-    QVERIFY(window->isMaximized());
-    QVERIFY(WindowMaximized);
-    QTRY_COMPARE(window->geometry(), window->screen()->availableGeometry());
-    QCOMPARE(iconImage(ui->pushButton_Max->icon()), iconImage(QIcon(QStringLiteral(":/prefix/image/RMax.png"))));
-    QCOMPARE(ui->checkBox_num_1->size(), QSize(22, 22));
-    QCOMPARE(ui->widget_num_31->styleSheet(), QStringLiteral("QToolButton{border-radius:11px;}"));
-    checkLayout();
-    if (QTest::currentTestFailed())
-        return;
-    // The data-lock notice covers the editors between the tool row and the strips.
-    const int top = ui->TitleWidget->height() + ui->widget_T->height();
-    QCOMPARE(lockLabel(window.get())->geometry(),
-             QRect(QPoint(0, top), QPoint(ui->centralWidget->width() - 1,
-                                          ui->centralWidget->height() - ui->scrollArea_CH->height() - 1)));
+    auto checkMaximised = [&](const char *how) {
+        QVERIFY2(window->isMaximized(), how);
+        QVERIFY(WindowMaximized);
+        QTRY_COMPARE(window->geometry(), window->screen()->availableGeometry());
+        QCOMPARE(iconImage(ui->pushButton_Max->icon()),
+                 iconImage(QIcon(QStringLiteral(":/prefix/image/RMax.png"))));
+        QCOMPARE(ui->checkBox_num_1->size(), QSize(22, 22));
+        QCOMPARE(ui->widget_num_31->styleSheet(), QStringLiteral("QToolButton{border-radius:11px;}"));
+        checkLayout();
+        // The data-lock notice covers the editors between the tool row and the strips.
+        const int top = ui->TitleWidget->height() + ui->widget_T->height();
+        QCOMPARE(lockLabel(window.get())->geometry(),
+                 QRect(QPoint(0, top),
+                       QPoint(ui->centralWidget->width() - 1,
+                              ui->centralWidget->height() - ui->scrollArea_CH->height() - 1)));
+    };
 
     // Restored: the first size again, centred on the screen.
-    ui->verticalSlider_DB4->setStyleSheet(QStringLiteral("QSlider{}"));
-    toggle();
-    QVERIFY(!window->isMaximized());
-    QVERIFY(!WindowMaximized);
-    QTRY_COMPARE(window->size(), FirstSize);
-    QTRY_COMPARE(window->pos(), QPoint((screen.width() - FirstSize.width()) / 2,
-                                       (screen.height() - FirstSize.height()) / 2));
-    QCOMPARE(iconImage(ui->pushButton_Max->icon()), iconImage(QIcon(QStringLiteral(":/prefix/image/Max.png"))));
-    QCOMPARE(ui->checkBox_num_1->size(), QSize(18, 18));
-    QCOMPARE(ui->widget_num_31->styleSheet(), QString());
-    QCOMPARE(ui->verticalSlider_DB4->styleSheet(), QString());
-    checkLayout();
+    auto checkRestored = [&](const char *how) {
+        QVERIFY2(!window->isMaximized(), how);
+        QVERIFY(!WindowMaximized);
+        QTRY_COMPARE(window->size(), FirstSize);
+        QTRY_COMPARE(window->pos(), QPoint((screen.width() - FirstSize.width()) / 2,
+                                           (screen.height() - FirstSize.height()) / 2));
+        QCOMPARE(iconImage(ui->pushButton_Max->icon()),
+                 iconImage(QIcon(QStringLiteral(":/prefix/image/Max.png"))));
+        QCOMPARE(ui->checkBox_num_1->size(), QSize(18, 18));
+        QCOMPARE(ui->widget_num_31->styleSheet(), QString());
+        QCOMPARE(ui->verticalSlider_DB4->styleSheet(), QString());
+        checkLayout();
+    };
+
+    const struct {
+        const char *how;
+        bool maximised;
+    } steps[] = {{"button", true}, {"shortcut", false}, {"double click", true}, {"shortcut", false},
+                 {"shortcut", true}, {"double click", false}};
+    for (const auto &step : steps) {
+        ui->verticalSlider_DB4->setStyleSheet(QStringLiteral("QSlider{}"));
+        toggle(QLatin1String(step.how));
+        if (step.maximised)
+            checkMaximised(step.how);
+        else
+            checkRestored(step.how);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void TestFrame::titleBarDrag()
@@ -367,17 +374,8 @@ void TestFrame::titleBarDrag()
     QCOMPARE(window->geometry(), window->screen()->availableGeometry());
 }
 
-void TestFrame::textsFit_data()
-{
-    QTest::addColumn<QString>("language");
-    QTest::newRow("English") << "englishAction";
-    QTest::newRow("Simplified Chinese") << "chineseSAction";
-    QTest::newRow("Traditional Chinese") << "chineseTAction";
-}
-
 void TestFrame::textsFit()
 {
-    QFETCH(QString, language);
     LanguageIndex = Language::SimplifiedChinese;
     AllData::loadNameTables();
     auto window = shownWindow(true);
@@ -401,17 +399,22 @@ void TestFrame::textsFit()
         PhaseAngle[ch] = 63;
     }
     window->init(0);
-    window->findChild<QAction *>(language)->trigger();
-    QApplication::processEvents();
     QCOMPARE(window->size(), FirstSize);
-    QStringList cut = cutTexts(window.get());
-    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 
+    auto checkLanguages = [&](const char *size) {
+        for (const char *language : {"englishAction", "chineseSAction", "chineseTAction"}) {
+            window->findChild<QAction *>(QLatin1String(language))->trigger();
+            QApplication::processEvents();
+            const QStringList cut = cutTexts(window.get());
+            QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1, %2:\n%3")
+                                                   .arg(QLatin1String(size), QLatin1String(language),
+                                                        cut.join(QLatin1Char('\n')))));
+        }
+    };
+    checkLanguages("first size");
     window->on_pushButton_Max_clicked();
     QTRY_COMPARE(window->geometry(), window->screen()->availableGeometry());
-    QApplication::processEvents();
-    cut = cutTexts(window.get());
-    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    checkLanguages("maximised");
 }
 
 void TestFrame::maximiseButtonTip()

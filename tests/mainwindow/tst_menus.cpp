@@ -137,6 +137,17 @@ const TextRow FixedTexts[] = {
     {"label_LS", nullptr, "斜率", "斜率", "Slope"},
     {"label_LF", nullptr, "频率", "頻率", "Freq"},
     {"lockOverlay", nullptr, "数据已加密", "數據已加密", "Data encrypted"},
+    // The form's texts that no language replaces.
+    {"pushButton_Mode", nullptr, "KEMR406T", "KEMR406T", "KEMR406T"},
+    {"TB_Curve_1", nullptr, " Out1", " Out1", " Out1"},
+    {"TB_Curve_16", nullptr, " Out16", " Out16", " Out16"},
+    {"TB_Curve_17", nullptr, " Out A", " Out A", " Out A"},
+    {"TB_Curve_20", nullptr, " Out D", " Out D", " Out D"},
+    {"label_num_31", nullptr, "31", "31", "31"},
+    {"comboBox_Type_1:0", nullptr, "PEAK", "PEAK", "PEAK"},
+    {"comboBox_Type_31:6", nullptr, "HS2", "HS2", "HS2"},
+    {"comboBox_HS:0", nullptr, "OFF", "OFF", "OFF"},
+    {"comboBox_LS:7", nullptr, "48dB/Oct", "48dB/Oct", "48dB/Oct"},
 };
 
 // The texts that follow the state, as a window shows them after start-up without a device.
@@ -286,6 +297,8 @@ private slots:
     void openers_data();
     void openers();
     void fileActionsFollowLoad();
+    void menuLook_data();
+    void menuLook();
 
 private:
     // The window the table-driven cases share; each case puts it back to the start state.
@@ -664,6 +677,35 @@ void TestMenus::fileActionsFollowLoad()
     keys();
     QCOMPARE(callPC.count(), 1);
     QCOMPARE(savePC.count(), 1);
+}
+
+void TestMenus::menuLook_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<int>("text");
+    // Before a load every scene entry is disabled: grey text; the options are enabled.
+    QTest::newRow("scene entries, disabled") << "fileMenu" << 128;
+    QTest::newRow("options") << "optionMenu" << 220;
+}
+
+void TestMenus::menuLook()
+{
+    QFETCH(QString, menu);
+    QFETCH(int, text);
+
+    MainWindow *window = sharedWindow();
+    QVERIFY(window);
+    auto *popup = window->findChild<QMenu *>(menu);
+    QVERIFY(popup);
+    const QImage image = popup->grab().toImage();
+    QCOMPARE(image.pixelColor(image.width() / 2, 1), QColor(72, 72, 72));
+    // The brightest pixel of the entries is their text colour.
+    int brightest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            brightest = qMax(brightest, image.pixelColor(x, y).red());
+    }
+    QCOMPARE(brightest, text);
 }
 
 QTEST_MAIN(TestMenus)
