@@ -475,6 +475,10 @@ void TestMainWindow::viewsShowDefaultState()
     window->setSendEnabled(false);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // The fixture stays without a device: a link left open would carry the later tests'
+    // awaited requests to the emulator and end, on a slow run, in a link error box that
+    // nobody answers.
+    emulator::DeviceEmulator::instance().setOpenFails(true);
     window->initAfterShow();
     QVERIFY(window->isSendEnabled());
 
@@ -694,6 +698,7 @@ void TestMainWindow::startShowAndClose()
     QVERIFY(workerThread);
     QVERIFY(workerThread->isRunning());
 
+    emulator::DeviceEmulator::instance().setOpenFails(false);
     auto started = std::make_unique<MainWindow>();
     QSignalSpy start(started.get(), SIGNAL(CommunicationStart(quint16,quint16)));
     started->show();
