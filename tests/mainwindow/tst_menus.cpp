@@ -642,13 +642,14 @@ void TestMenus::fileActionsFollowLoad()
             states << file->isEnabled();
         return states;
     };
-    // The scene commands may open a file box once they work: any box is closed unanswered.
+    // The scene commands open a file box: it is closed unanswered.
     auto keys = [&] {
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        auto box = kemrtest::closeModal(20);
-        QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
-        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+        for (const Qt::Key key : {Qt::Key_O, Qt::Key_S}) {
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            auto box = kemrtest::closeModal(20);
+            QTest::keyClick(window.get(), key, Qt::ControlModifier);
+        }
     };
 
     window->show();
