@@ -10,7 +10,7 @@ target_sources(kemr406t PRIVATE
 target_sources(kemr406t PRIVATE
   SHOW/dialogframe.h SHOW/dialogframe.cpp
   SHOW/aboutwindows.h SHOW/aboutwindows.cpp SHOW/aboutwindows.ui
-  SHOW/encryptionwindows.h SHOW/encryptionwindows.cpp
+  SHOW/encryptionwindows.h SHOW/encryptionwindows.cpp SHOW/encryptionwindows.ui
   SHOW/gatewindows.h SHOW/gatewindows.cpp SHOW/gatewindows.ui
   SHOW/inputvolumewindows.h SHOW/inputvolumewindows.cpp SHOW/inputvolumewindows.ui
   SHOW/linkwindows.h SHOW/linkwindows.cpp SHOW/linkwindows.ui

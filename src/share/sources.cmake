@@ -5,6 +5,7 @@ target_sources(kemr406t PRIVATE
   share/alldatalog.cpp
   share/alldataservices.cpp
   share/dlog.h
+  share/oneshottimer.h
   share/protocol.h
   share/qaesencryption.h
   share/qaesencryption.cpp
