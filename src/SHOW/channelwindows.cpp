@@ -7,7 +7,6 @@
 #include "widgetlook.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDoubleValidator>
 #include <QIcon>
 #include <QLabel>
@@ -380,7 +379,9 @@ void ChannelWindows::setCoverShown(bool shown)
         cover->show();
         cover->raise();
         // Keyboard input stops too: the edits give up the focus and no control takes it.
-        QWidget *focused = QApplication::focusWidget();
+        // The window's focus widget counts even while another window is active, since the
+        // window gives the focus back to it when it is activated again.
+        QWidget *focused = window()->focusWidget();
         if (focused && isAncestorOf(focused))
             focused->clearFocus();
         for (const auto &entry : qAsConst(focusPolicies))

@@ -142,7 +142,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(this, &MainWindow::sigSetLoad, waitDialog.get(), &WaitDialog::setLoad);
     connect(this, &MainWindow::sigSetText, waitDialog.get(), &WaitDialog::setText);
     // Dialogs that disabled the window for a preset, clear or reset enable it again here.
-    connect(waitDialog.get(), &WaitDialog::sigHide, waitDialog.get(), [this] { setEnabled(true); });
+    connect(waitDialog.get(), &WaitDialog::sigHide, waitDialog.get(), [this] { onWaitHidden(); },
+            Qt::DirectConnection);
 
     updateDialog.reset(new UpdateDialog);
     tipDialog.reset(new TipDialog);
@@ -169,6 +170,7 @@ MainWindow::MainWindow(QWidget *parent)
     encryptionWindows.afterBuild(textAndHide);
 
     lockOverlay = new QLabel(ui->centralWidget);
+    lockOverlay->setObjectName(QStringLiteral("lockOverlay"));
     QFont overlayFont = lockOverlay->font();
     overlayFont.setPointSize(50);
     overlayFont.setWeight(75);
@@ -307,6 +309,10 @@ void MainWindow::initConnect()
     remixedWindows.afterBuild(sends);
     delayWindows.afterBuild(sends);
     encryptionWindows.afterBuild(sends);
+    encryptionWindows.afterBuild([this](EncryptionWindows *w) {
+        connect(w, &EncryptionWindows::sigPassword, this, &MainWindow::onPassword);
+        connect(w, &EncryptionWindows::sigClearData, this, &MainWindow::onClearData);
+    });
     connect(steerControlWindows.get(), &SteerControlWindows::sigSenderData, this,
             &MainWindow::SenderData);
     sensitivityWindows.afterBuild(sends);

@@ -142,6 +142,9 @@ public slots:
     void onPassword(bool isEncryption);
     void onClearData();
     void onReset();
+    // Deferred actions: the reload after a clear or reset, the window enabled when the progress box hides.
+    void reloadDeviceData();
+    void onWaitHidden();
 
     // Dialog openers (mainwindow_menus.cpp).
     void onGate();
@@ -297,6 +300,12 @@ private:
     void replyFirmware(const QByteArray &buf);
     void runPresetProgress(const QString &text);
     void replySteer(const QByteArray &buf);
+    void replyClearData(const QByteArray &buf);
+    void startDataWipe(const QString &waitText);
+    void closeSettingsDialogs();
+    void showNeutralEditors();
+    void setEditorsFocusable(bool focusable);
+    bool refuseWhileLocked();
     void finishLoad(bool afterPhases);
     void setLinkUp(bool up);
     bool loadGoesOn(int session) const;
@@ -456,6 +465,7 @@ private:
     int sceneBatch = -1;     // batch requested (save) or last sent (upload); -1 none
     int sceneSerial = 0;     // counts transfers, so a late end of an earlier one does nothing
     QLabel *lockOverlay = nullptr;
+    bool reloadAfterRefusal = false;
 };
 
 #endif // MAINWINDOW_H

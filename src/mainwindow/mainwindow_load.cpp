@@ -150,7 +150,10 @@ void MainWindow::finishLoad(bool afterPhases)
     for (int i = 0; i < qBound(0, OutputCount, OutputMax); ++i)
         ui->widget_EQ_View->setCurrentEq(&ChannelData[i].eq, BandCount, i);
     setSceneLabel(CurrentPreset);
-    init(currentOutput);
+    // The lock display follows the password the device reported; the rest of the window its data.
+    if (!DataLock.isEmpty())
+        init(currentOutput);
+    onPassword(!DataLock.isEmpty());
     ui->widget_EQ_View->holdRedraws(false);
     AllData::waitMs(300);
     if (!loadGoesOn(session)) {

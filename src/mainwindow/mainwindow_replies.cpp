@@ -254,9 +254,7 @@ void MainWindow::CommunicationData(QByteArray buf)
             ChannelData[recordOf(at(buf, 1))].eqMode = at(buf, 3);
         break;
     case protocol::GroupPresetName: replyPresetName(buf); break;
-    case protocol::GroupClearData:
-        // The reload after a clear or reset belongs to the data-lock commands.
-        break;
+    case protocol::GroupClearData: replyClearData(buf); break;
     case protocol::ReplyProgress: replyProgress(buf); break;
     case protocol::ReplySceneBatch:
         if (sceneSaving)

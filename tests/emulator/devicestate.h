@@ -23,6 +23,8 @@ struct DeviceState
     // Load answers: all in one bulk frame, or phases that come in short this many rounds.
     bool bulkLoad = false;
     int shortRounds[3] = {0, 0, 0};
+    // Status of the answer to a clear or factory reset: 0 done, anything else refused.
+    int clearStatus = 0;
     QMap<QByteArray, QByteArray> records;
     SteerLearning steer;
     // Scene images and what scene transfers brought.

@@ -6,6 +6,7 @@
 #include "optionreplies.h"
 #include "outputcommands.h"
 #include "presetreplies.h"
+#include "lockreplies.h"
 #include "protocol.h"
 #include "scenetransfer.h"
 
@@ -28,7 +29,7 @@ QList<QByteArray> deviceInfo(const QByteArray &, DeviceState &state)
 ReplyBuilder::ReplyBuilder()
 {
     set(protocol::GroupHeartbeat, deviceInfo);
-    set(protocol::GroupLoad, loadWithPresetNames);
+    set(protocol::GroupLoad, loadRepliesWithPasswords);
     set(protocol::GroupSteerKeys, steerReplies);
     set(protocol::GroupSceneDownload, sceneSaveReplies);
     set(protocol::GroupSceneUpload, sceneUploadReplies);
@@ -38,6 +39,8 @@ ReplyBuilder::ReplyBuilder()
     set(protocol::GroupPresetName, presetNameCommand);
     set(protocol::GroupOptionA, presetDeleteReplies);
     set(protocol::GroupFirmware, firmwareReplies);
+    set(protocol::GroupPasswords, storePasswords);
+    set(protocol::GroupClearData, clearData);
 }
 
 void ReplyBuilder::set(int group, Builder builder)
