@@ -152,7 +152,6 @@ private slots:
     void clearAndReset();
     void deferredReload_data();
     void deferredReload();
-    void waitBoxEnablesWindow_data();
     void waitBoxEnablesWindow();
 
 private:
@@ -619,28 +618,24 @@ void DataLockTest::deferredReload()
     QCOMPARE(window->progressPercent(), 80);
 }
 
-void DataLockTest::waitBoxEnablesWindow_data()
-{
-    QTest::addColumn<bool>("stalled");
-    QTest::newRow("closed by the window") << false;
-    QTest::newRow("gave up after its stalls") << true;
-}
-
+// However the progress box hides, closed by the window or giving up after its stalls, the
+// window that a preset, clear or reset disabled is enabled again.
 void DataLockTest::waitBoxEnablesWindow()
 {
-    QFETCH(bool, stalled);
     auto *box = topLevel<WaitDialog>();
     window->setEnabled(false);
     box->show();
-    if (stalled) {
-        auto *stall = box->findChild<QTimer *>(QStringLiteral("stallTimer"));
-        for (int period = 0; period < 11; ++period)
-            QMetaObject::invokeMethod(stall, "timeout", Qt::DirectConnection);
-        QVERIFY(!window->isEnabled());
+    window->hideDialogs();
+    QVERIFY(!box->isVisible());
+    QVERIFY(window->isEnabled());
+
+    window->setEnabled(false);
+    box->show();
+    auto *stall = box->findChild<QTimer *>(QStringLiteral("stallTimer"));
+    for (int period = 0; period < 11; ++period)
         QMetaObject::invokeMethod(stall, "timeout", Qt::DirectConnection);
-    } else {
-        window->hideDialogs();
-    }
+    QVERIFY(!window->isEnabled());
+    QMetaObject::invokeMethod(stall, "timeout", Qt::DirectConnection);
     QVERIFY(!box->isVisible());
     QVERIFY(window->isEnabled());
 }
