@@ -55,14 +55,14 @@ void EncryptionWindows::setTextUI()
 
     // 4. Texts by language and lock state; the error line keeps its text until its timer ends.
     shownLocked = !DataLock.isEmpty();
-    if (LanguageIndex < Language::SimplifiedChinese || LanguageIndex > Language::English)
+    if (!knownLanguage())
         return;
     if (shownLocked) {
-        setWindowTitle(AllData::byLanguage("解密", "解密", "Decryption"));
+        setTitleText(AllData::byLanguage("解密", "解密", "Decryption"));
         ui->pushButton_1->setText(AllData::byLanguage("清除数据", "清除數據", "clear data"));
         ui->pushButton_2->setText(AllData::byLanguage("解密", "解密", "Decrypt"));
     } else {
-        setWindowTitle(AllData::byLanguage("加密", "加密", "Encryption"));
+        setTitleText(AllData::byLanguage("加密", "加密", "Encryption"));
         ui->pushButton_1->setText(AllData::byLanguage("取消", "取消", "Cancel"));
         ui->pushButton_2->setText(AllData::byLanguage("加密", "加密", "Encrypt"));
     }
