@@ -12,6 +12,7 @@
 #include "updatedialog.h"
 #include "waitdialog.h"
 
+#include <QTextCodec>
 #include <QTimer>
 
 using namespace mainwindow;
@@ -193,10 +194,16 @@ void replyPasswords(const QByteArray &buf)
         return;
     for (int i = 0; i < ScenePasswordCount; ++i) {
         const QByteArray group = buf.mid(1 + i * PasswordLength, PasswordLength);
-        if (group.contains(char(protocol::NotSet)))
+        if (group.contains(char(protocol::NotSet))) {
             ScenePasswords[i].clear();
-        else
-            ScenePasswords[i] = localText(group, 0, PasswordLength);
+            continue;
+        }
+        // Device text is GBK, the Chinese system code page; the shared decoder would log it.
+        QByteArray text = group;
+        const int zero = text.indexOf('\0');
+        if (zero >= 0)
+            text.truncate(zero);
+        ScenePasswords[i] = QTextCodec::codecForName("GBK")->toUnicode(text);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCodec>
 #include <QTimer>
 
 namespace locktests {
@@ -46,7 +47,8 @@ QByteArray passwordPayload(const QStringList &passwords)
     QByteArray payload(1, char(0xC0));
     for (int i = 0; i < 7; ++i) {
         const QString password = passwords.value(i);
-        payload += password.isEmpty() ? QByteArray(6, char(0xFF)) : password.toLatin1();
+        payload += password.isEmpty() ? QByteArray(6, char(0xFF))
+                                      : QTextCodec::codecForName("GBK")->fromUnicode(password);
     }
     return payload + QByteArray(8, char(0xFF));
 }

@@ -21,7 +21,7 @@ void prepare();
 // The data model's reset state, no passwords, English texts.
 void resetModel();
 
-// The record of group 0xC0 for seven passwords (empty: six 0xFF), eight 0xFF bytes after them.
+// The record of group 0xC0 for seven passwords (GBK; empty: six 0xFF), eight 0xFF bytes after them.
 QByteArray passwordPayload(const QStringList &passwords);
 
 // Fires a single-shot timer now, as if its time had run out.

@@ -473,17 +473,20 @@ void DataLockTest::clearAndReset()
     QFETCH(bool, lockedAfter);
     QFETCH(bool, wiped);
 
-    // The device is locked and holds a band gain of its own; preset 2 has a password too.
+    // The device is locked and holds a band gain of its own; preset 2 has a password in
+    // Chinese characters, three of them in six GBK bytes.
+    const QString preset2 = QStringLiteral("\u8d85\u4f4e\u97f3");
     DeviceEmulator &device = DeviceEmulator::instance();
     emulator::DeviceState state;
     state.clearStatus = status;
     state.records[QByteArray::fromHex("c0")] =
-        locktests::passwordPayload({QString(), "p2p2p2", QString(), QString(), QString(), QString(), "123456"});
+        locktests::passwordPayload({QString(), preset2, QString(), QString(), QString(), QString(), "123456"});
     state.apply(QByteArray::fromHex("200000" "0014" "03e8" "c8"));
     device.setDeviceState(state);
     if (connected) {
         connectDevice();
         QCOMPARE(int(ChannelData[0].eq.gain[0]), 0xc8);
+        QCOMPARE(ScenePasswords[1], preset2);
     } else {
         DataLock = QStringLiteral("123456");
         window->onPassword(true);
