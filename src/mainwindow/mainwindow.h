@@ -305,7 +305,7 @@ private:
     void closeSettingsDialogs();
     void showNeutralEditors();
     void setEditorsFocusable(bool focusable);
-    bool refuseWhileLocked();
+    bool editorLocked();
     void finishLoad(bool afterPhases);
     void setLinkUp(bool up);
     bool loadGoesOn(int session) const;

@@ -153,6 +153,8 @@ bool MainWindow::typedInto(QLineEdit *edit) const
 
 void MainWindow::onEditValue_F(int num)
 {
+    if (editorLocked())
+        return;
     DLineEdit *edit = getEdit_F_Obj(num);
     if (!typedInto(edit))
         return;
@@ -166,6 +168,8 @@ void MainWindow::onEditValue_F(int num)
 
 void MainWindow::onEditValue_G(int num)
 {
+    if (editorLocked())
+        return;
     DLineEdit *edit = getEdit_G_Obj(num);
     if (!typedInto(edit))
         return;
@@ -178,6 +182,8 @@ void MainWindow::onEditValue_G(int num)
 
 void MainWindow::onEditValue_Q(int num)
 {
+    if (editorLocked())
+        return;
     DLineEdit *edit = getEdit_Q_Obj(num);
     if (!typedInto(edit))
         return;
@@ -189,6 +195,8 @@ void MainWindow::onEditValue_Q(int num)
 
 void MainWindow::onValue_F(int num, int V, bool isUpData)
 {
+    if (editorLocked())
+        return;
     if (num < 0 || num >= BandCount)
         return;
     if (V < MinBandFreq || V > MaxBandFreq) {
@@ -204,6 +212,8 @@ void MainWindow::onValue_F(int num, int V, bool isUpData)
 
 void MainWindow::onValue_G(int num, int V, bool isUpData)
 {
+    if (editorLocked())
+        return;
     if (num < 0 || num >= BandCount)
         return;
     if (V < 0 || V > MaxGain) {
@@ -219,6 +229,8 @@ void MainWindow::onValue_G(int num, int V, bool isUpData)
 
 void MainWindow::onValue_Q(int num, int V, bool isUpData)
 {
+    if (editorLocked())
+        return;
     if (num < 0 || num >= BandCount)
         return;
     if (V < 0 || V > MaxQIndex) {
@@ -234,6 +246,8 @@ void MainWindow::onValue_Q(int num, int V, bool isUpData)
 
 void MainWindow::all_Slider_DB_slot(int num)
 {
+    if (editorLocked())
+        return;
     EqData &eq = ChannelData[currentOutput].eq;
     const int value = getQSliderObj(num)->value();
     // A refresh sets the slider to the stored gain, which ends here.
@@ -248,6 +262,8 @@ void MainWindow::all_Slider_DB_slot(int num)
 
 void MainWindow::all_EqNumBypass_slot(int num)
 {
+    if (editorLocked())
+        return;
     DLOG << "EQ序号直通切换" << num;
     if (num < 0 || num >= BandCount)
         return;
@@ -266,6 +282,8 @@ void MainWindow::all_EqNumBypass_slot(int num)
 
 void MainWindow::onSwitchEQ_T(int index)
 {
+    if (editorLocked())
+        return;
     if (!sendEnabled)
         return;
     // A change that comes from no band's combo changes no band.
@@ -310,15 +328,21 @@ void MainWindow::moveBandFocus(DLineEdit *(MainWindow::*edit)(int) const, int nu
 
 void MainWindow::onSwitchFocus_F(int num, bool isSwitch)
 {
+    if (editorLocked())
+        return;
     moveBandFocus(&MainWindow::getEdit_F_Obj, num, isSwitch, false);
 }
 
 void MainWindow::onSwitchFocus_Q(int num, bool isSwitch)
 {
+    if (editorLocked())
+        return;
     moveBandFocus(&MainWindow::getEdit_Q_Obj, num, isSwitch, false);
 }
 
 void MainWindow::onSwitchFocus_G(int num, bool isSwitch)
 {
+    if (editorLocked())
+        return;
     moveBandFocus(&MainWindow::getEdit_G_Obj, num, isSwitch, true);
 }

@@ -67,21 +67,29 @@ void MainWindow::crossoverComboChanged(int which, bool slope, int index)
 
 void MainWindow::on_comboBox_HT_currentIndexChanged(int index)
 {
+    if (editorLocked())
+        return;
     crossoverComboChanged(0, false, index);
 }
 
 void MainWindow::on_comboBox_HS_currentIndexChanged(int index)
 {
+    if (editorLocked())
+        return;
     crossoverComboChanged(0, true, index);
 }
 
 void MainWindow::on_comboBox_LT_currentIndexChanged(int index)
 {
+    if (editorLocked())
+        return;
     crossoverComboChanged(1, false, index);
 }
 
 void MainWindow::on_comboBox_LS_currentIndexChanged(int index)
 {
+    if (editorLocked())
+        return;
     crossoverComboChanged(1, true, index);
 }
 
@@ -107,6 +115,8 @@ void MainWindow::sendCrossoverFreq(int which)
 
 void MainWindow::onValue_H(int num, int V, bool isUpData)
 {
+    if (editorLocked())
+        return;
     Q_UNUSED(num)
     const EqData &eq = ChannelData[currentOutput].eq;
     if (V < MinCrossover || V > MaxCrossover) {
@@ -127,6 +137,8 @@ void MainWindow::onValue_H(int num, int V, bool isUpData)
 
 void MainWindow::onValue_L(int num, int V, bool isUpData)
 {
+    if (editorLocked())
+        return;
     Q_UNUSED(num)
     const EqData &eq = ChannelData[currentOutput].eq;
     if (V < MinCrossover || V > MaxCrossover) {
@@ -147,6 +159,8 @@ void MainWindow::onValue_L(int num, int V, bool isUpData)
 
 void MainWindow::on_lineEdit_H_Vol_editingFinished()
 {
+    if (editorLocked())
+        return;
     if (!typedInto(ui->lineEdit_H_Vol))
         return;
     const EqData &eq = ChannelData[currentOutput].eq;
@@ -161,6 +175,8 @@ void MainWindow::on_lineEdit_H_Vol_editingFinished()
 
 void MainWindow::on_lineEdit_L_Vol_editingFinished()
 {
+    if (editorLocked())
+        return;
     if (!typedInto(ui->lineEdit_L_Vol))
         return;
     const EqData &eq = ChannelData[currentOutput].eq;

@@ -59,6 +59,8 @@ void MainWindow::sendEqCommand(int ctl, int ch, int value, int rid)
 
 void MainWindow::on_toolButton_PEQ_GEQ_clicked()
 {
+    if (editorLocked())
+        return;
     const bool fromPeq = ChannelData[currentOutput].eqMode == 0;
     const QString question = fromPeq ? AllData::byLanguage("确认PEQ转GEQ模式?", "確認PEQ轉GEQ模式?",
                                                            "Switch From PEQ to GEQ?")
@@ -83,6 +85,8 @@ void MainWindow::on_toolButton_PEQ_GEQ_clicked()
 
 void MainWindow::on_toolButton_PEQ_Reset_clicked()
 {
+    if (editorLocked())
+        return;
     if (!confirmQuestion(AllData::byLanguage("是否重置所有均衡?", "是否重置所有均衡?",
                                              "Confirm reset all Eq?")))
         return;
@@ -93,6 +97,8 @@ void MainWindow::on_toolButton_PEQ_Reset_clicked()
 
 void MainWindow::on_toolButton_PEQ_Recover_clicked()
 {
+    if (editorLocked())
+        return;
     // 1. The Connect button holds this button off too: both share the click times.
     clickTimes[0] = QTime::currentTime();
     if (!acceptClick(clickTimes[0], clickTimes[1], RecoverDebounceMs)) {

@@ -37,21 +37,8 @@ using namespace mainwindow;
 namespace {
 
 const int ReloadDelayMs = 3000;
-const int NeutralQIndex = 60;
-const int NeutralHpf = 20;
-const int NeutralLpf = 40000;
-const int NeutralFilterIndex = 2;
 // The focus policy an editor had before the lock took it out of the focus chain.
 const char FocusPolicyKey[] = "focusPolicyBeforeLock";
-
-// The flat equaliser the curve view shows while the data is locked.
-EqData neutralEq()
-{
-    ChannelRecord record;
-    AllData::resetChannel(record);
-    record.eq.lpfFreq = NeutralLpf;
-    return record.eq;
-}
 
 } // namespace
 
@@ -69,31 +56,33 @@ void MainWindow::closeSettingsDialogs()
     }
 }
 
-// The band columns, the crossover and the curve as a flat equaliser; the data is not touched.
+// The band columns, the crossover and the curve as the neutral equaliser; the data is not touched.
 void MainWindow::showNeutralEditors()
 {
     SendSuppressor quiet(this);
+    const EqData neutral = neutralEqData();
     for (int b = 0; b < BandCount; ++b) {
-        getQSliderObj(b)->setValue(120);
-        getEdit_G_Obj(b)->setText(QStringLiteral("0.0"));
+        getQSliderObj(b)->setValue(neutral.gain[b]);
+        getEdit_G_Obj(b)->setText(QString::number(double(AllData::gainToDB(neutral.gain[b])), 'f', 1));
         getEdit_G_Obj(b)->setStyleSheet(QString());
         getCheckBox_Obj(b)->setChecked(false);
-        getEdit_Q_Obj(b)->setText(AllData::qIndexToText(NeutralQIndex));
-        getEdit_F_Obj(b)->setText(QString::number(double(ThirdOctaveFreqs[b]), 'f', 1));
-        getBox_T_Obj(b)->setCurrentIndex(EqBandType::Peak);
+        getEdit_Q_Obj(b)->setText(AllData::qIndexToText(neutral.qIndex[b]));
+        getEdit_F_Obj(b)->setText(QString::number(double(neutral.freq[b]), 'f', 1));
+        getBox_T_Obj(b)->setCurrentIndex(neutral.bandType[b]);
     }
     ui->toolButton_PEQ_Recover->setText(AllData::byLanguage("直通", "直通", "Bypass"));
     ui->toolButton_PEQ_Recover->setStyleSheet(QString::fromLatin1(ActiveButtonStyle));
 
-    ui->lineEdit_H_Vol->setText(QStringLiteral("%1Hz").arg(NeutralHpf));
-    ui->widget_EQ_View->setBandData(CurveHpfId, currentOutput, NeutralHpf, 0, 0);
-    ui->lineEdit_L_Vol->setText(QStringLiteral("%1Hz").arg(NeutralLpf));
-    ui->widget_EQ_View->setBandData(CurveLpfId, currentOutput, NeutralLpf, 0, 0);
-    for (DComboBox *box : {ui->comboBox_HT, ui->comboBox_LT, ui->comboBox_HS, ui->comboBox_LS})
-        box->setCurrentIndex(NeutralFilterIndex);
+    ui->lineEdit_H_Vol->setText(QStringLiteral("%1Hz").arg(neutral.hpfFreq));
+    ui->widget_EQ_View->setBandData(CurveHpfId, currentOutput, neutral.hpfFreq, 0, 0);
+    ui->lineEdit_L_Vol->setText(QStringLiteral("%1Hz").arg(neutral.lpfFreq));
+    ui->widget_EQ_View->setBandData(CurveLpfId, currentOutput, neutral.lpfFreq, 0, 0);
+    ui->comboBox_HT->setCurrentIndex(neutral.hpfType);
+    ui->comboBox_LT->setCurrentIndex(neutral.lpfType);
+    ui->comboBox_HS->setCurrentIndex(neutral.hpfSlope);
+    ui->comboBox_LS->setCurrentIndex(neutral.lpfSlope);
 
-    const EqData neutral = neutralEq();
-    ui->widget_EQ_View->setCurrentEq(&neutral, BandCount, currentOutput);
+    showNeutralCurve();
 }
 
 // Takes the editors under the lock notice out of the keyboard focus chain, or gives them
@@ -120,7 +109,7 @@ void MainWindow::setEditorsFocusable(bool focusable)
 
 // Every editor slot asks this first: while the data is locked it stores and sends nothing,
 // and a user's change is drawn over with the flat display again.
-bool MainWindow::refuseWhileLocked()
+bool MainWindow::editorLocked()
 {
     if (DataLock.isEmpty())
         return false;

@@ -147,6 +147,7 @@ private slots:
     void init();
     void cleanup();
     void lockedDisplay();
+    void keyboardCannotBypassLock();
     void coveredStripGetsNoFocusBack();
     void clearAndReset_data();
     void clearAndReset();
@@ -386,6 +387,82 @@ void DataLockTest::lockedDisplay()
         QVERIFY(!dialog->isVisible());
     QVERIFY(commands.payloads.isEmpty());
     QVERIFY(std::memcmp(&data, &ChannelData, sizeof data) == 0);
+}
+
+void DataLockTest::keyboardCannotBypassLock()
+{
+    setRealEqualiser();
+    const Qt::FocusPolicy gainPolicy = window->getEdit_G_Obj(4)->focusPolicy();
+    const Qt::FocusPolicy curvePolicy = ui->TB_Curve_3->focusPolicy();
+    DataLock = QStringLiteral("123456");
+    window->onPassword(true);
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    const auto data = ChannelData;
+    CommandLog commands(window.get());
+    TipAnswers tips({1, 1, 1});
+    QWidget *const areas[] = {ui->scrollArea_EQ_Curve, ui->widget_EQ_View, ui->widget_eqName,
+                              ui->widget_eqParam, ui->widget_Bypass, ui->widget_LCut};
+    auto underLock = [&areas](QWidget *w) {
+        for (QWidget *area : areas) {
+            if (w && (w == area || area->isAncestorOf(w)))
+                return true;
+        }
+        return false;
+    };
+
+    // Tab from the main volume walks the whole chain without entering the equaliser area.
+    ui->lineEdit_Main_Vol->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 80; ++i) {
+        QVERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(!underLock(QApplication::focusWidget()),
+                 qPrintable(QApplication::focusWidget()->objectName()));
+    }
+
+    // Should the focus get there all the same, no key changes anything.
+    auto keys = [](QWidget *target, std::initializer_list<Qt::Key> list) {
+        target->setFocus(Qt::OtherFocusReason);
+        for (Qt::Key key : list)
+            QTest::keyClick(target, key);
+    };
+    keys(window->getEdit_G_Obj(4), {Qt::Key_Up, Qt::Key_Tab});
+    keys(window->getEdit_G_Obj(5), {Qt::Key_3, Qt::Key_Return});
+    keys(window->getEdit_Q_Obj(6), {Qt::Key_Down, Qt::Key_Tab});
+    keys(window->getEdit_F_Obj(7), {Qt::Key_Up, Qt::Key_Right});
+    keys(window->getQSliderObj(8), {Qt::Key_Up});
+    keys(window->getCheckBox_Obj(9), {Qt::Key_Space});
+    keys(window->getBox_T_Obj(10), {Qt::Key_Down});
+    keys(ui->comboBox_HS, {Qt::Key_Down});
+    keys(ui->comboBox_LT, {Qt::Key_Up});
+    keys(ui->lineEdit_H_Vol, {Qt::Key_Up, Qt::Key_Tab});
+    keys(ui->lineEdit_L_Vol, {Qt::Key_5, Qt::Key_Return});
+    for (QToolButton *button : {ui->toolButton_PEQ_Recover, ui->toolButton_PEQ_GEQ, ui->toolButton_PEQ_Reset})
+        keys(button, {Qt::Key_Space});
+
+    QVERIFY2(commands.payloads.isEmpty(), qPrintable(commands.of({0x01, 0x20, 0x21, 0x44}).join(' ')));
+    QVERIFY(tips.texts.isEmpty());
+    QVERIFY(std::memcmp(&data, &ChannelData, sizeof data) == 0);
+    for (int b = 0; b < BandCount; ++b) {
+        QCOMPARE(window->getEdit_G_Obj(b)->text(), QStringLiteral("0.0"));
+        QCOMPARE(window->getQSliderObj(b)->value(), 120);
+        QVERIFY(!window->getCheckBox_Obj(b)->isChecked());
+        QCOMPARE(window->getEdit_Q_Obj(b)->text(), QStringLiteral("2.201"));
+        QCOMPARE(window->getEdit_F_Obj(b)->text(), QString::number(IsoFreqs[b]) + QStringLiteral(".0"));
+        QCOMPARE(window->getBox_T_Obj(b)->currentIndex(), 0);
+    }
+    QCOMPARE(ui->lineEdit_H_Vol->text(), QStringLiteral("20Hz"));
+    QCOMPARE(ui->lineEdit_L_Vol->text(), QStringLiteral("40000Hz"));
+    QCOMPARE(ui->comboBox_HS->currentIndex(), 2);
+    QCOMPARE(ui->comboBox_LT->currentIndex(), 2);
+    QCOMPARE(ui->widget_EQ_View->eqCopyOf(0).hpfFreq, 20);
+
+    // Unlocked, the editors take the focus again.
+    DataLock.clear();
+    window->onPassword(false);
+    QCOMPARE(window->getEdit_G_Obj(4)->focusPolicy(), gainPolicy);
+    QCOMPARE(ui->TB_Curve_3->focusPolicy(), curvePolicy);
+    QVERIFY(gainPolicy != Qt::NoFocus && curvePolicy != Qt::NoFocus);
 }
 
 void DataLockTest::coveredStripGetsNoFocusBack()
