@@ -122,13 +122,14 @@ bool MainWindow::editorLocked()
 void MainWindow::onPassword(bool isEncryption)
 {
     if (isEncryption) {
-        // 1. No band edit keeps the keyboard focus.
+        // 1. No editor keeps the keyboard focus or takes it again while the notice covers it.
         setFocus(Qt::OtherFocusReason);
         setEditorsFocusable(false);
+        // 2. The dialogs that show device data close.
         closeSettingsDialogs();
         {
             SendSuppressor quiet(this);
-            // 2. The red notice over the equaliser area, between the tool row and the strips.
+            // 3. The red notice over the equaliser area, between the tool row and the strips.
             lockOverlay->setStyleSheet(
                 QStringLiteral("color: rgb(255, 0, 0);background-color: rgba(0, 0, 0, 100);"));
             const int top = ui->TitleWidget->height() + ui->widget_T->height();
@@ -139,10 +140,10 @@ void MainWindow::onPassword(bool isEncryption)
             lockOverlay->show();
             lockOverlay->raise();
 
-            // 3. A flat equaliser in place of the real one.
+            // 4. A flat equaliser in place of the real one.
             showNeutralEditors();
 
-            // 4. No strip highlighted, no extra curve; curveShown keeps its value.
+            // 5. No strip highlighted, no extra curve; curveShown keeps its value.
             for (int i = 0; i < qBound(0, OutputCount, StripCount); ++i) {
                 SetStyleCH(i, false);
                 setCurveButton(false, i);
