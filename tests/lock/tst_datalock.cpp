@@ -11,7 +11,6 @@
 #include "deviceemulator.h"
 #include "dlineedit.h"
 #include "encryptionwindows.h"
-#include "frames.h"
 #include "gatewindows.h"
 #include "locktests.h"
 #include "lockreplies.h"
@@ -135,7 +134,6 @@ QVariant bandTexts(MainWindow *w, DLineEdit *(MainWindow::*edit)(int) const)
 }
 
 } // namespace
-
 
 class DataLockTest : public QObject
 {
