@@ -193,8 +193,10 @@ void PresetTest::recall()
     emulator::DeviceState state;
     storePreset(state, 3, 33, QStringLiteral("Club"));
     state.presets.names[0] = gbk(QStringLiteral("音乐"));
+    // Preset 4's lock password, held by the device and reported by the load.
+    const QByteArray passwords = passwordsFrame({"", "", "", "123456", "", "", ""});
+    state.records[QByteArray("\xC0", 1)] = passwords.mid(3, passwords.size() - 4);
     DeviceEmulator::instance().setDeviceState(state);
-    ScenePasswords[3] = QStringLiteral("123456");
     window = presettests::connectedWindow();
     QVERIFY(window);
 
