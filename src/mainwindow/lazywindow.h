@@ -42,6 +42,9 @@ public:
         return object.get();
     }
 
+    // The window if it has been built, else null; never builds it.
+    T *built() const { return object.get(); }
+
     T *operator->() { return get(); }
     T &operator*() { return *get(); }
     explicit operator bool() const { return object != nullptr; }

@@ -45,11 +45,12 @@ const char FocusPolicyKey[] = "focusPolicyBeforeLock";
 // Closes the settings dialogs that show device data, in this order.
 void MainWindow::closeSettingsDialogs()
 {
-    QWidget *const dialogs[] = {remixedWindows.get(),      delayWindows.get(),
-                                gateWindows.get(),         inputVolumeWindows.get(),
-                                sourceRatioWindows.get(),  onOffWindows.get(),
-                                powerWindows.get(),        aboutWindows.get(),
-                                steerControlWindows.get(), sensitivityWindows.get()};
+    // A dialog not built yet is not open either.
+    QWidget *const dialogs[] = {remixedWindows.built(),     delayWindows.built(),
+                                gateWindows.built(),        inputVolumeWindows.built(),
+                                sourceRatioWindows.built(), onOffWindows.built(),
+                                powerWindows.built(),       aboutWindows.built(),
+                                steerControlWindows.get(),  sensitivityWindows.built()};
     for (QWidget *dialog : dialogs) {
         if (dialog && dialog->isVisible())
             dialog->close();

@@ -133,7 +133,7 @@ void MainWindow::replyProgress(const QByteArray &buf)
     // The end: whatever arrives during the wait below finds the operation over.
     presetRunning = false;
     if (kind == 0) {
-        if (sceneWindows->isVisible())
+        if (sceneWindows && sceneWindows->isVisible())
             sceneWindows->setSceneUI(0);
         setSceneLabel(CurrentPreset);
     }
