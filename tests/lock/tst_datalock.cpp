@@ -15,6 +15,7 @@
 #include "locktests.h"
 #include "lockreplies.h"
 #include "mainwindow.h"
+#include "modalanswer.h"
 #include "remixedwindows.h"
 #include "ui_mainwindow.h"
 #include "waitdialog.h"
@@ -58,6 +59,21 @@ T *topLevel()
             return found;
     }
     return nullptr;
+}
+
+// The window builds its dialogs when first opened: opens this one through its opener once
+// (the box is closed again) so the test can find it among the top-level widgets.
+template <typename T>
+T *openedOnce(MainWindow *window, void (MainWindow::*opener)())
+{
+    if (T *found = topLevel<T>())
+        return found;
+    auto answer = kemrtest::answerModalOf(T::staticMetaObject.className(), [](QDialog *box) {
+        box->reject();
+        return QString();
+    });
+    (window->*opener)();
+    return answer->answered ? topLevel<T>() : nullptr;
 }
 
 // Every command the window hands to the worker, in order: the frame's payload.
@@ -358,9 +374,13 @@ void DataLockTest::lockedDisplay()
     for (const Aspect &aspect : aspects)
         real << aspect.read();
     const auto data = ChannelData;
-    QWidget *dialogs[] = {topLevel<RemixedWindows>(), topLevel<DelayWindows>(), topLevel<GateWindows>()};
-    for (QWidget *dialog : dialogs)
+    QWidget *dialogs[] = {openedOnce<RemixedWindows>(w, &MainWindow::onRemixed),
+                          openedOnce<DelayWindows>(w, &MainWindow::onDelay),
+                          openedOnce<GateWindows>(w, &MainWindow::onGate)};
+    for (QWidget *dialog : dialogs) {
+        QVERIFY(dialog);
         dialog->show();
+    }
     CommandLog commands(w);
 
     DataLock = QStringLiteral("123456");
@@ -594,7 +614,8 @@ void DataLockTest::clearAndReset()
             }
         }
     });
-    auto *lockDialog = topLevel<EncryptionWindows>();
+    auto *lockDialog = openedOnce<EncryptionWindows>(window.get(), &MainWindow::onEncryption);
+    QVERIFY(lockDialog);
     if (clear) {
         lockDialog->setTextUI();
         lockDialog->show();

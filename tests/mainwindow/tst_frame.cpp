@@ -171,16 +171,11 @@ QStringList cutTexts(MainWindow *window)
     return cut;
 }
 
-// The data-lock notice: the one label of the central widget without an object name.
+// The data-lock notice over the central widget.
 QLabel *lockLabel(MainWindow *window)
 {
-    const auto labels = window->form()->centralWidget->findChildren<QLabel *>(
-        QString(), Qt::FindDirectChildrenOnly);
-    for (QLabel *label : labels) {
-        if (label->objectName().isEmpty())
-            return label;
-    }
-    return nullptr;
+    return window->form()->centralWidget->findChild<QLabel *>(QStringLiteral("lockOverlay"),
+                                                              Qt::FindDirectChildrenOnly);
 }
 
 int pixels(const QWidget *widget)
@@ -299,6 +294,7 @@ void TestFrame::maximiseAndRestore()
         checkLayout();
         // The data-lock notice covers the editors between the tool row and the strips.
         const int top = ui->TitleWidget->height() + ui->widget_T->height();
+        QVERIFY(lockLabel(window.get()));
         QCOMPARE(lockLabel(window.get())->geometry(),
                  QRect(QPoint(0, top),
                        QPoint(ui->centralWidget->width() - 1,

@@ -171,16 +171,11 @@ QString pick(const TextRow &row, int language)
     return QString::fromUtf8(text);
 }
 
-// The data-lock notice: the one label of the central widget without an object name.
+// The data-lock notice over the central widget.
 QLabel *lockLabel(MainWindow *window)
 {
-    const auto labels = window->form()->centralWidget->findChildren<QLabel *>(
-        QString(), Qt::FindDirectChildrenOnly);
-    for (QLabel *label : labels) {
-        if (label->objectName().isEmpty())
-            return label;
-    }
-    return nullptr;
+    return window->form()->centralWidget->findChild<QLabel *>(QStringLiteral("lockOverlay"),
+                                                              Qt::FindDirectChildrenOnly);
 }
 
 // The text a key names: a menu title, an action, a widget or "combo:item".
