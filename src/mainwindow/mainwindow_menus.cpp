@@ -16,7 +16,6 @@
 #include "sensitivitywindows.h"
 #include "sourceratiowindows.h"
 #include "steercontrolwindows.h"
-#include "tipdialog.h"
 #include "updatedialog.h"
 
 #include <QAction>
@@ -271,25 +270,10 @@ void MainWindow::onAbout()
     aboutWindows->exec();
 }
 
-namespace {
-
 // While the device data is locked the mixer and delay windows stay shut; the box says why.
-bool refusedWhileLocked(TipDialog *tip)
-{
-    const QString refusal = AllData::byLanguage("数据已加密", "數據已加密", "Data encrypted");
-    if (DataLock.isEmpty())
-        return false;
-    tip->setTipData(1, QStringLiteral(":/prefix/image/remind.png"), NameTables[Name::Prompted],
-                    refusal, NameTables[Name::OK], QString(), QString());
-    tip->exec();
-    return true;
-}
-
-} // namespace
-
 void MainWindow::onRemixed()
 {
-    if (refusedWhileLocked(tipDialog.get()))
+    if (refuseWhileLocked())
         return;
     remixedWindows->setTextUI();
     remixedWindows->exec();
@@ -297,7 +281,7 @@ void MainWindow::onRemixed()
 
 void MainWindow::onDelay()
 {
-    if (refusedWhileLocked(tipDialog.get()))
+    if (refuseWhileLocked())
         return;
     delayWindows->setTextUI();
     delayWindows->exec();
