@@ -3,6 +3,7 @@
 #include "alldata.h"
 #include "communicationthread.h"
 #include "deviceemulator.h"
+#include "frames.h"
 #include "mainwindow.h"
 
 #include <QDialog>
@@ -154,15 +155,7 @@ QList<QByteArray> framesOf(int group)
 
 QByteArray frame(const char *payloadHex)
 {
-    const QByteArray payload = QByteArray::fromHex(payloadHex);
-    QByteArray bytes("\xFA\xA8", 2);
-    bytes.append(char(payload.size()));
-    bytes.append(payload);
-    int sum = payload.size();
-    for (char c : payload)
-        sum += quint8(c);
-    bytes.append(char(sum & 0xFF));
-    return bytes;
+    return emulator::commandFrame(QByteArray::fromHex(payloadHex));
 }
 
 bool heartbeatRunning(MainWindow *window)

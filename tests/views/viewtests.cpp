@@ -1,6 +1,7 @@
 #include "viewtests.h"
 
 #include "alldata.h"
+#include "frames.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,15 +59,7 @@ QByteArray frameFor(const QVector<int> &a)
 
 QByteArray expectedFrame(const char *payloadHex)
 {
-    const QByteArray payload = QByteArray::fromHex(payloadHex);
-    QByteArray frame("\xFA\xA8", 2);
-    frame.append(char(payload.size()));
-    frame.append(payload);
-    int sum = payload.size();
-    for (char c : payload)
-        sum += quint8(c);
-    frame.append(char(sum & 0xFF));
-    return frame;
+    return emulator::commandFrame(QByteArray::fromHex(payloadHex));
 }
 
 bool showActive(QWidget *window)
