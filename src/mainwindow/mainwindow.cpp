@@ -40,7 +40,6 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QPixmap>
-#include <QSerialPortInfo>
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalMapper>
@@ -193,9 +192,6 @@ MainWindow::MainWindow(QWidget *parent)
     CTouchViewPEQ::setMainGridColor(QColor(115, 117, 119));
     CTouchViewPEQ::setFillColor(QColor(2, 136, 255, 50));
 
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &port : ports)
-        knownSerialPorts << QStringLiteral("%1#%2").arg(port.portName(), port.description());
     serialPortTimer = new QTimer(this);
 
     gainSliderMapper = new QSignalMapper(this);

@@ -387,7 +387,10 @@ private:
     QTimer *rebootTimer = nullptr;
     int rebootDotCount = 0;
     QTimer *serialPortTimer = nullptr;
+    // The serial ports present when the port check first runs; nothing reads them before,
+    // so start-up does not scan the ports.
     QStringList knownSerialPorts;
+    bool serialPortsListed = false;
     QTime clickTimes[2];
     bool volumeSliderHeld = false;
     bool sendEnabled = false;

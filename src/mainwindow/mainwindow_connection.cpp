@@ -12,6 +12,7 @@
 #include "waitdialog.h"
 
 #include <QAction>
+#include <QSerialPortInfo>
 #include <QTimer>
 
 #ifdef Q_OS_WIN
@@ -348,4 +349,13 @@ void MainWindow::SenderUpData(int RID, int SID, int num1, int num2, int num3, in
 }
 
 void MainWindow::onTimeoutFlash() {}
-void MainWindow::timeCheckSerialPorts() {}
+
+void MainWindow::timeCheckSerialPorts()
+{
+    if (!serialPortsListed) {
+        const auto ports = QSerialPortInfo::availablePorts();
+        for (const QSerialPortInfo &port : ports)
+            knownSerialPorts << QStringLiteral("%1#%2").arg(port.portName(), port.description());
+        serialPortsListed = true;
+    }
+}
