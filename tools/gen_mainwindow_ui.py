@@ -59,14 +59,18 @@ BAND_LAYOUTS = [
     ("verticalLayout_40", "horizontalLayout_49"),
 ]
 
-# Promoted classes: class, base class, header.
+# Promoted classes: class, base class, header, and for a container the method that takes
+# its content. DScrollArea is a QScrollArea, but declared as a plain container: uic then
+# creates the strips' content with the area as parent (DScrollArea moves it into its
+# viewport while it is still empty) instead of without parent, and setWidget() finds it in
+# place; reparenting the filled content would restyle every strip a second time.
 CUSTOM_WIDGETS = [
-    ("DComboBox", "QComboBox", "dcombobox.h"),
-    ("DLineEdit", "QLineEdit", "dlineedit.h"),
-    ("CS_Slider", "QSlider", "cs_slider.h"),
-    ("DScrollArea", "QScrollArea", "dscrollarea.h"),
-    ("CTouchViewPEQ", "QWidget", "ctouchviewpeq.h"),
-    ("ChannelWindows", "QWidget", "channelwindows.h"),
+    ("DComboBox", "QComboBox", "dcombobox.h", None),
+    ("DLineEdit", "QLineEdit", "dlineedit.h", None),
+    ("CS_Slider", "QSlider", "cs_slider.h", None),
+    ("DScrollArea", "QAbstractScrollArea", "dscrollarea.h", "setWidget"),
+    ("CTouchViewPEQ", "QWidget", "ctouchviewpeq.h", None),
+    ("ChannelWindows", "QWidget", "channelwindows.h", None),
 ]
 
 # Slots of MainWindow bound by name: widget, signal.
@@ -673,8 +677,10 @@ def band_column(n):
     column_layout, row_layout = BAND_LAYOUTS[n - 1]
     ii = policy("Ignored/Ignored")
 
+    # The edits and the type box have child widgets of their own when the form sets their
+    # properties, so they get no empty style sheet: it would only restyle those children.
     def edit(name, text):
-        return Widget("DLineEdit", name, [ii, EMPTY_STYLE, p_text("text", text), ALIGN_CENTER])
+        return Widget("DLineEdit", name, [ii, p_text("text", text), ALIGN_CENTER])
 
     bypass_row = hbox(row_layout, [
         h_spacer(),
@@ -683,7 +689,7 @@ def band_column(n):
         h_spacer(),
     ], spacing=0, margins=(0, -1, 0, 0), stretch=[0, 1, 0])
 
-    type_props = [policy("Preferred/Ignored"), FONT, LTR, EMPTY_STYLE]
+    type_props = [policy("Preferred/Ignored"), FONT, LTR]
     if n != 1:
         type_props.append(p_bool("frame", False))
 
@@ -812,8 +818,9 @@ def master_and_strips():
                  constraint="QLayout::SetNoConstraint"),
         ], spacing=9, margins=(-1, -1, 9, 9), stretch=[1, 6]))
 
+    # No empty style sheet on the strips either: their controls exist by then.
     strips = [Widget("ChannelWindows", "widget_CH%d" % n, [
-        p_size("minimumSize", 90, 0), EMPTY_STYLE]) for n in range(1, OUTPUT_COUNT + 1)]
+        p_size("minimumSize", 90, 0)]) for n in range(1, OUTPUT_COUNT + 1)]
     contents = Widget("QWidget", "scrollAreaWidgetContents_2", [
         p_rect("geometry", 0, 0, 1799, 173)],
         layout=hbox("horizontalLayout_29", strips + [h_spacer()], spacing=0,
@@ -951,11 +958,14 @@ class Writer:
         self.prop(window, p_text("windowTitle", "MainWindow"))
         self.widget(window, central_widget())
         custom = ET.SubElement(ui, "customwidgets")
-        for cls, base, header in CUSTOM_WIDGETS:
+        for cls, base, header, add_method in CUSTOM_WIDGETS:
             cw = ET.SubElement(custom, "customwidget")
             ET.SubElement(cw, "class").text = cls
             ET.SubElement(cw, "extends").text = base
             ET.SubElement(cw, "header").text = header
+            if add_method:
+                ET.SubElement(cw, "container").text = "1"
+                ET.SubElement(cw, "addpagemethod").text = add_method
         resources = ET.SubElement(ui, "resources")
         ET.SubElement(resources, "include", location="../resources/resources.qrc")
         ET.SubElement(ui, "connections")

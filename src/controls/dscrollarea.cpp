@@ -1,6 +1,7 @@
 #include "dscrollarea.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QEasingCurve>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -73,4 +74,14 @@ void DScrollArea::keyPressEvent(QKeyEvent *event)
         return;
     }
     QScrollArea::keyPressEvent(event);
+}
+
+void DScrollArea::childEvent(QChildEvent *event)
+{
+    QScrollArea::childEvent(event);
+    if (event->type() != QEvent::ChildAdded || widget())
+        return;
+    QWidget *child = qobject_cast<QWidget *>(event->child());
+    if (child && child != viewport() && !child->isWindow())
+        child->setParent(viewport());
 }

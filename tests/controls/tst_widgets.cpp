@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -43,16 +44,18 @@ class WidgetTest : public QObject
     Q_OBJECT
 
 private:
-    // A scroll area over a large content with a value edit and a button in it.
+    // A scroll area over a large content with a value edit and a button in it. The content
+    // is made without parent and handed over, or, as the main window's form does, made with
+    // the area as parent before it is handed over.
     struct ScrollFixture {
         DScrollArea area;
         QWidget *content = nullptr;
         DLineEdit *edit = nullptr;
         QPushButton *button = nullptr;
 
-        explicit ScrollFixture(bool kinetic)
+        explicit ScrollFixture(bool kinetic, bool madeInArea = false)
         {
-            content = new QWidget;
+            content = madeInArea ? new QWidget(&area) : new QWidget;
             content->setFixedSize(1000, 1000);
             edit = new DLineEdit(content);
             edit->setGeometry(10, 10, 80, 24);
@@ -73,6 +76,7 @@ private slots:
     void comboPopupItemsCentred();
     void scrollDrag_data();
     void scrollDrag();
+    void scrollContentMadeInArea();
     void scrollIgnoresOtherDrags();
     void scrollLeavesWheelAndKeysToLineEdits();
     void scrollWithKineticScroller();
@@ -157,6 +161,21 @@ void WidgetTest::scrollDrag()
     leftDrag(f.area.viewport(), from, from + travel, 3);
     QCOMPARE(f.area.horizontalScrollBar()->value(), horizontal);
     QCOMPARE(f.area.verticalScrollBar()->value(), vertical);
+}
+
+void WidgetTest::scrollContentMadeInArea()
+{
+    ScrollFixture f(false, true);
+    QCOMPARE(f.area.widget(), f.content);
+    leftDrag(f.area.viewport(), QPoint(100, 100), QPoint(125, 60), 3);
+    QCOMPARE(f.area.horizontalScrollBar()->value(), 75);
+    QCOMPARE(f.area.verticalScrollBar()->value(), 140);
+    QCOMPARE(f.content->pos(), QPoint(-75, -140));
+
+    // A widget given the area as parent once it has its content stays on the area, unscrolled.
+    QLabel overlay(&f.area);
+    QCOMPARE(overlay.parentWidget(), &f.area);
+    QCOMPARE(f.area.widget(), f.content);
 }
 
 void WidgetTest::scrollIgnoresOtherDrags()
