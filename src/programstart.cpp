@@ -32,6 +32,7 @@ int runProgram(int &argc, char **argv)
         AllData::loadNameTables();
         AllData::initPhaseTable();
 
+        window->holdChartUntilRefresh();
         window->show();
         window->initAfterShow();
         result = app.exec();

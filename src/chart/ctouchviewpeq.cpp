@@ -268,7 +268,7 @@ void CTouchViewPEQ::setMaxFreq(int hz)
     maxFreq = hz;
     updateLayout();
     clearMarkers();
-    drawGrid();
+    requestGrid();
     redrawAll();
     update();
 }
@@ -369,10 +369,13 @@ void CTouchViewPEQ::setCachingEnabled(bool on)
 void CTouchViewPEQ::holdRedraws(bool on)
 {
     redrawHeld = on;
-    if (on || !redrawDue)
+    if (on || !(redrawDue || gridDue))
         return;
-    redrawDue = false;
-    redrawAll();
+    flushGrid();
+    if (redrawDue) {
+        redrawDue = false;
+        redrawAll();
+    }
     update();
 }
 
@@ -538,6 +541,27 @@ void CTouchViewPEQ::redrawAll()
         drawBypassText();
 }
 
+// A new grid for the present size and axis. While redraws are held it is only noted: a
+// redraw due until then is dropped, since the grid replaces whatever it drew, and the grid
+// is drawn before anything is drawn on it, or at the release.
+void CTouchViewPEQ::requestGrid()
+{
+    if (!redrawHeld) {
+        drawGrid();
+        return;
+    }
+    gridDue = true;
+    redrawDue = false;
+}
+
+void CTouchViewPEQ::flushGrid()
+{
+    if (gridDue) {
+        gridDue = false;
+        drawGrid();
+    }
+}
+
 void CTouchViewPEQ::drawGrid()
 {
     belowPixmap = QPixmap();
@@ -628,6 +652,7 @@ void CTouchViewPEQ::drawGrid()
 
 void CTouchViewPEQ::drawCurves()
 {
+    flushGrid();
     if (gridPixmap.isNull() || !geo.isValid())
         return;
     if (!caching) {
@@ -805,6 +830,7 @@ void CTouchViewPEQ::drawMarker(QPainter &painter, int id, QPointF pos)
 
 void CTouchViewPEQ::drawDotBg()
 {
+    flushGrid();
     if (composedPixmap.isNull() || selectedId == -1)
         return;
     const QPointF pos = markerPos.value(selectedId, QPointF(0, 0));
@@ -1065,7 +1091,7 @@ void CTouchViewPEQ::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     updateLayout();
     clearMarkers();
-    drawGrid();
+    requestGrid();
     if (eqCopy[currentChannel].bandCount != -1)
         redrawAll();
 }

@@ -71,8 +71,9 @@ public:
     void setCachingEnabled(bool on);
     bool cachingEnabled() const { return caching; }
 
-    // While held, a redraw only notes that one is due; the release draws once. For an
-    // owner that hands over many outputs in a row with no paint between them.
+    // While held, a redraw only notes that one is due, and so does a new grid (a resize or
+    // an axis change); the release draws once. For an owner that hands over many outputs in
+    // a row with no paint between them, or that is shown and then refreshed.
     void holdRedraws(bool on);
 
 public slots:
@@ -126,6 +127,8 @@ private:
     void buildCurvePath(int ch);
     void buildFillPath(int ch);
     void redrawAll();
+    void requestGrid();
+    void flushGrid();
     void drawGrid();
     void drawCurves();
     void drawCurvesDirect(const QVector<int> &others);
@@ -175,6 +178,7 @@ private:
     bool caching = true;
     bool redrawHeld = false;
     bool redrawDue = false;
+    bool gridDue = false;
     EqChart::SampleGrid grid;
     quint64 gridSerial = 0;
     quint64 serialCounter = 0;

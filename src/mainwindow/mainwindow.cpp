@@ -384,6 +384,11 @@ void MainWindow::initData()
     onOutPut();
 }
 
+void MainWindow::holdChartUntilRefresh()
+{
+    ui->widget_EQ_View->holdRedraws(true);
+}
+
 void MainWindow::initAfterShow()
 {
     sendEnabled = false;

@@ -66,6 +66,9 @@ public:
     ~MainWindow() override;
 
     void initData();
+    // Called before the first show() that initAfterShow() follows: the equaliser chart then
+    // draws once, at the end of the refresh, not also at the size it is shown with.
+    void holdChartUntilRefresh();
     void initAfterShow();
     void setFontSize();
 

@@ -176,6 +176,7 @@ private slots:
     void clickOnEmptySpaceClearsSelection();
 
     void cachesDrawTheSamePixels();
+    void heldRedrawsDrawOnceOnRelease_data();
     void heldRedrawsDrawOnceOnRelease();
 };
 
@@ -940,30 +941,51 @@ void TestCTouchViewPEQ::cachesDrawTheSamePixels()
     same("dragged after the resize");
 }
 
-// Outputs handed over while redraws are held leave the picture as it was; the release
-// draws exactly what handing them over without a hold draws.
+// Outputs handed over, a resize or a new axis while redraws are held leave the picture as
+// it was; the release draws exactly what the same steps without a hold draw.
+void TestCTouchViewPEQ::heldRedrawsDrawOnceOnRelease_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("outputs handed over") << QStringList{"output 2", "output 5", "output 7"};
+    QTest::newRow("resized, then an output") << QStringList{"resize", "output 5"};
+    QTest::newRow("output, then resized") << QStringList{"output 5", "resize"};
+    QTest::newRow("axis, then an output") << QStringList{"axis", "output 2"};
+    QTest::newRow("output, then the axis") << QStringList{"output 2", "axis"};
+}
+
 void TestCTouchViewPEQ::heldRedrawsDrawOnceOnRelease()
 {
+    QFETCH(QStringList, steps);
     auto held = makeView();
     auto direct = makeView();
+    const EqData start = variedEq(0);
     for (CTouchViewPEQ *v : {held.get(), direct.get()}) {
         v->setCurveVisible(1, 2);
         v->setCurveVisible(1, 5);
+        v->setCurrentEq(&start, BandCount, 0);
     }
-    const EqData start = variedEq(0);
-    held->setCurrentEq(&start, BandCount, 0);
     const QImage before = image(held.get());
 
     held->holdRedraws(true);
-    for (int ch : {2, 5, 7}) {
-        const EqData e = variedEq(ch);
-        held->setCurrentEq(&e, BandCount, ch);
-        direct->setCurrentEq(&e, BandCount, ch);
+    for (const QString &step : steps) {
+        for (CTouchViewPEQ *v : {held.get(), direct.get()}) {
+            if (step.startsWith("output ")) {
+                const int ch = step.mid(7).toInt();
+                const EqData e = variedEq(ch);
+                v->setCurrentEq(&e, BandCount, ch);
+            } else if (step == "resize") {
+                v->resize(700, 260);
+            } else if (step == "axis") {
+                v->setMaxFreq(20000);
+            }
+        }
     }
     QCOMPARE(pixelDifferences(image(held.get()), before), 0);
     held->holdRedraws(false);
-    QVERIFY(pixelDifferences(image(held.get()), before) > 0);
+    QVERIFY(pixelDifferences(image(held.get()), before) != 0);
     QCOMPARE(pixelDifferences(image(held.get()), image(direct.get())), 0);
+    QCOMPARE(held->hasMarker(12), direct->hasMarker(12));
+    QCOMPARE(held->markerCentre(12), direct->markerCentre(12));
 }
 
 int runViewTests(int argc, char **argv)
