@@ -15,7 +15,10 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -174,16 +177,45 @@ ChannelWindows::~ChannelWindows()
 
 // ---- role menu ----
 
-void ChannelWindows::buildRoleMenu()
+namespace {
+
+// The role menu. Its sub-menus and entries are laid out the first time it is measured,
+// which the button and the menu itself do before it is shown.
+class RoleMenu : public QMenu
+{
+public:
+    RoleMenu(std::function<void()> fill, QWidget *parent)
+        : QMenu(parent)
+        , fillEntries(std::move(fill))
+    {
+    }
+
+    QSize sizeHint() const override
+    {
+        if (fillEntries) {
+            const std::function<void()> fill = std::move(fillEntries);
+            fillEntries = nullptr;
+            fill();
+        }
+        return QMenu::sizeHint();
+    }
+
+private:
+    mutable std::function<void()> fillEntries;
+};
+
+using RoleSlot = void (ChannelWindows::*)();
+struct RoleEntry {
+    int menu;
+    int code;
+    RoleSlot slot;
+};
+
+// The role entries in menu order: sub-menu, role code, slot.
+const std::array<RoleEntry, 34> &roleEntries()
 {
     using namespace ChannelType;
-    using Slot = void (ChannelWindows::*)();
-    struct Entry {
-        int menu;
-        int code;
-        Slot slot;
-    };
-    static const Entry entries[] = {
+    static const std::array<RoleEntry, 34> entries = {{
         {0, FL_H, &ChannelWindows::onPre_L_Higet},     {0, FL_M, &ChannelWindows::onPre_L_Middle},
         {0, FL_L, &ChannelWindows::onPre_L_Below},     {0, FL_MH, &ChannelWindows::onPre_L_Crowning},
         {0, FL_ML, &ChannelWindows::onPre_L_Midlow},   {0, FL, &ChannelWindows::onPre_L_Full},
@@ -201,54 +233,71 @@ void ChannelWindows::buildRoleMenu()
         {6, SL_L, &ChannelWindows::onSur_L_Below},     {6, SL, &ChannelWindows::onSur_L_Full},
         {7, SR_H, &ChannelWindows::onSur_R_Higet},     {7, SR_M, &ChannelWindows::onSur_R_Middle},
         {7, SR_L, &ChannelWindows::onSur_R_Below},     {7, SR, &ChannelWindows::onSur_R_Full},
-    };
+    }};
+    return entries;
+}
 
-    roleMenu = new QMenu(this);
+} // namespace
+
+// The menu and its actions exist from the start: the strip keeps their texts, ticks and
+// enabled states up to date. The eight sub-menus are made when the menu is first shown.
+void ChannelWindows::buildRoleMenu()
+{
+    roleMenu = new RoleMenu([this] { fillRoleMenu(); }, this);
     roleMenu->setWindowFlags(roleMenu->windowFlags() | Qt::FramelessWindowHint);
     roleMenu->setMinimumWidth(int(0.8 * width()));
+    roleMenu->setStyleSheet(MenuLook);
 
-    const QString titles[8] = {word(Name::Front) + word(Name::Left), word(Name::Front) + word(Name::Right),
-                               word(Name::Rear) + word(Name::Left),  word(Name::Rear) + word(Name::Right),
-                               word(Name::Center),                   word(Name::Subwoofer),
-                               word(Name::Surround),                 word(Name::Surround)};
-    for (int i = 0; i < 8; ++i)
-        subMenus[i] = new QMenu(titles[i], roleMenu);
+    subMenuTitles = {word(Name::Front) + word(Name::Left), word(Name::Front) + word(Name::Right),
+                     word(Name::Rear) + word(Name::Left),  word(Name::Rear) + word(Name::Right),
+                     word(Name::Center),                   word(Name::Subwoofer),
+                     word(Name::Surround),                 word(Name::Surround)};
+    subMenuWidth = width();
 
     actionOff = new QAction(word(Name::Off), roleMenu);
     actionOff->setObjectName("actionOff");
     actionBypass = new QAction(word(Name::Bypass), roleMenu);
     actionBypass->setObjectName("actionBypass");
+    for (const RoleEntry &e : roleEntries()) {
+        QAction *action = new QAction(roleMenu);
+        action->setObjectName(QString("actionRole_%1").arg(e.code));
+        roleActions[e.code] = action;
+    }
 
-    for (QMenu *menu : subMenus) {
-        roleMenu->addMenu(menu);
+    ui->pushButton_Menu->setMenu(roleMenu);
+
+    for (const RoleEntry &e : roleEntries())
+        connect(roleActions[e.code], &QAction::triggered, this, e.slot);
+    connect(actionOff, &QAction::triggered, this, &ChannelWindows::onNullOutPut);
+    connect(actionBypass, &QAction::triggered, this, &ChannelWindows::onByPass);
+}
+
+void ChannelWindows::fillRoleMenu()
+{
+    for (int i = 0; i < 8; ++i) {
+        subMenus[i] = new QMenu(subMenuTitles[i], roleMenu);
+        roleMenu->addMenu(subMenus[i]);
         roleMenu->addSeparator();
     }
     roleMenu->addAction(actionBypass);
     roleMenu->addSeparator();
     roleMenu->addAction(actionOff);
-    roleMenu->setStyleSheet(MenuLook);
 
     int lastMenu = -1;
-    for (const Entry &e : entries) {
+    for (const RoleEntry &e : roleEntries()) {
         QMenu *menu = subMenus[e.menu];
         if (e.menu == lastMenu)
             menu->addSeparator();
         lastMenu = e.menu;
-        QAction *action = new QAction(menu);
-        action->setObjectName(QString("actionRole_%1").arg(e.code));
-        menu->addAction(action);
-        roleActions[e.code] = action;
+        roleActions[e.code]->setParent(menu);
+        menu->addAction(roleActions[e.code]);
     }
     subMenus[0]->addSeparator();
-    for (QMenu *menu : subMenus)
-        menu->setMinimumWidth(width());
-
-    ui->pushButton_Menu->setMenu(roleMenu);
-
-    for (const Entry &e : entries)
-        connect(roleActions[e.code], &QAction::triggered, this, e.slot);
-    connect(actionOff, &QAction::triggered, this, &ChannelWindows::onNullOutPut);
-    connect(actionBypass, &QAction::triggered, this, &ChannelWindows::onByPass);
+    for (QMenu *menu : subMenus) {
+        menu->setMinimumWidth(subMenuWidth);
+        if (subMenuFontSet)
+            menu->setFont(subMenuFont);
+    }
 }
 
 QAction *ChannelWindows::roleAction(int type) const
@@ -607,8 +656,15 @@ void ChannelWindows::setFontSize()
     const int menuPx = int(0.7 * ui->pushButton_Menu->height());
     setPixelFont(ui->pushButton_Menu, base, menuPx);
     setPixelFont(roleMenu, base, menuPx);
-    for (QMenu *menu : subMenus)
-        setPixelFont(menu, base, menuPx);
+    if (menuPx > 0) {
+        subMenuFont = base;
+        subMenuFont.setPixelSize(menuPx);
+        subMenuFontSet = true;
+        for (QMenu *menu : subMenus) {
+            if (menu)
+                menu->setFont(subMenuFont);
+        }
+    }
     setPixelFont(ui->lineEdit_Vol, base, int(0.5 * FontBaseHeight));
     setPixelFont(ui->lineEdit_Phaser_Angle, base, int(0.5 * FontBaseHeight));
     setPixelFont(ui->toolButton_CH, base, int(0.7 * ui->toolButton_CH->height()));
@@ -638,14 +694,14 @@ void ChannelWindows::setTextUI()
 
     actionOff->setText(word(Name::Off));
     actionBypass->setText(word(Name::Bypass));
-    subMenus[0]->setTitle(word(Name::Front) + word(Name::Left));
-    subMenus[1]->setTitle(word(Name::Front) + word(Name::Right));
-    subMenus[2]->setTitle(word(Name::Rear) + word(Name::Left));
-    subMenus[3]->setTitle(word(Name::Rear) + word(Name::Right));
-    subMenus[4]->setTitle(word(Name::Center));
-    subMenus[5]->setTitle(word(Name::Subwoofer));
-    subMenus[6]->setTitle(word(Name::Surround) + word(Name::Left));
-    subMenus[7]->setTitle(word(Name::Surround) + word(Name::Right));
+    subMenuTitles = {word(Name::Front) + word(Name::Left), word(Name::Front) + word(Name::Right),
+                     word(Name::Rear) + word(Name::Left),  word(Name::Rear) + word(Name::Right),
+                     word(Name::Center),                   word(Name::Subwoofer),
+                     word(Name::Surround) + word(Name::Left), word(Name::Surround) + word(Name::Right)};
+    for (int i = 0; i < 8; ++i) {
+        if (subMenus[i])
+            subMenus[i]->setTitle(subMenuTitles[i]);
+    }
 
     using namespace ChannelType;
     const QString indent(4, QChar(' '));

@@ -1,8 +1,10 @@
 #ifndef CHANNELWINDOWS_H
 #define CHANNELWINDOWS_H
 
+#include <QFont>
 #include <QPair>
 #include <QPoint>
+#include <QString>
 #include <QVector>
 #include <QWidget>
 
@@ -118,6 +120,7 @@ protected:
 
 private:
     void buildRoleMenu();
+    void fillRoleMenu();
     QAction *roleAction(int type) const;
     void applyRole(int code);
 
@@ -147,7 +150,13 @@ private:
     QVector<QPair<QWidget *, Qt::FocusPolicy>> focusPolicies;
 
     QMenu *roleMenu = nullptr;
+    // Made when the role menu is first shown; until then their titles, width and font
+    // wait here.
     std::array<QMenu *, 8> subMenus{};
+    std::array<QString, 8> subMenuTitles;
+    int subMenuWidth = 0;
+    QFont subMenuFont;
+    bool subMenuFontSet = false;
     QAction *actionOff = nullptr;
     QAction *actionBypass = nullptr;
     // Role actions by ChannelType code; entries 0 and 35 stay empty.

@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
@@ -86,6 +88,38 @@ QString iconName(const QAction *action)
     return "other";
 }
 
+// Opens a strip's role menu as its button does, and closes it again.
+QMenu *openRoleMenu(const Strip &s)
+{
+    QMenu *menu = s.role->menu();
+    menu->popup(s.role->mapToGlobal(QPoint(0, s.role->height())));
+    menu->hide();
+    return menu;
+}
+
+// What an open menu and its sub-menus show: entries in order (separators, texts, ticks,
+// enabled states), fonts, sizes and pictures.
+void describeMenu(QMenu *menu, QStringList &lines, QVector<QImage> &pictures)
+{
+    menu->popup(QPoint(10, 10));
+    pictures << menu->grab().toImage();
+    lines << QString("menu '%1' %2 %3x%4 min %5")
+                 .arg(menu->title(), menu->font().toString())
+                 .arg(menu->width())
+                 .arg(menu->height())
+                 .arg(menu->minimumWidth());
+    const QList<QAction *> entries = menu->actions();
+    menu->hide();
+    for (QAction *a : entries) {
+        if (a->isSeparator())
+            lines << "----";
+        else if (a->menu())
+            describeMenu(a->menu(), lines, pictures);
+        else
+            lines << QString("%1|%2|%3").arg(a->text(), a->isEnabled() ? "on" : "off", iconName(a));
+    }
+}
+
 enum EditKind { SliderMove, WheelStep, TypedLevel, MuteClick, PhaseClick, SyncClick, AngleStep, TypedAngle, RoleFL };
 
 } // namespace
@@ -112,6 +146,7 @@ private slots:
     void roleMenuDisablesHeldAndOverlapping_data();
     void roleMenuDisablesHeldAndOverlapping();
     void roleMenuBypassAndOutputCount();
+    void roleMenuOpenedLateShowsTheSame();
     void roleChangeRunsHookFirst_data();
     void roleChangeRunsHookFirst();
     void coveredStripRefusesInput_data();
@@ -500,6 +535,49 @@ void ChannelWindowsTest::roleMenuBypassAndOutputCount()
     s->updateItem(36);
     QVERIFY(!s.role->isEnabled());
     QVERIFY(!s.role->styleSheet().isEmpty());
+}
+
+// The sub-menus are made when the menu is first opened: a menu opened only after texts,
+// roles and fonts changed shows what one opened before the changes shows.
+void ChannelWindowsTest::roleMenuOpenedLateShowsTheSame()
+{
+    ChannelData[0].channelType = ChannelType::FL_H;
+    ChannelData[1].channelType = ChannelType::FL_L;
+    Strip early = makeStrip(2);
+    Strip late = makeStrip(2);
+    QVERIFY(viewtests::showActive(early.view.get()));
+    QVERIFY(viewtests::showActive(late.view.get()));
+    openRoleMenu(early);
+
+    LanguageIndex = Language::TraditionalChinese;
+    AllData::loadNameTables();
+    ChannelData[2].channelType = ChannelType::SW;
+    ChannelData[5].channelType = ChannelType::SWL;
+    for (const Strip *s : {&early, &late}) {
+        (*s)->setTextUI();
+        (*s)->updateItem(6);
+        (*s)->setFontSize();
+    }
+
+    QStringList earlyLines, lateLines;
+    QVector<QImage> earlyPictures, latePictures;
+    describeMenu(openRoleMenu(early), earlyLines, earlyPictures);
+    describeMenu(openRoleMenu(late), lateLines, latePictures);
+    QCOMPARE(lateLines, earlyLines);
+    QCOMPARE(latePictures.size(), earlyPictures.size());
+    for (int i = 0; i < latePictures.size(); ++i)
+        QVERIFY2(latePictures[i] == earlyPictures[i], qPrintable(QString("menu picture %1").arg(i)));
+
+    // Eight sub-menus, Bypass and OFF; the strip's own role ticked, one held elsewhere
+    // crossed out, and the roles overlapping that one disabled.
+    const QList<QAction *> top = late.role->menu()->actions();
+    QCOMPARE(top.size(), 19);
+    QCOMPARE(top.at(10)->menu()->title(), QString::fromUtf8("超低"));
+    QCOMPARE(top.at(16)->text(), QString::fromUtf8("直通"));
+    QCOMPARE(top.at(18)->text(), QString::fromUtf8("關閉"));
+    QVERIFY(lateLines.contains(QString::fromUtf8("    左超低頻|off|tick_OFF")));
+    QVERIFY(lateLines.contains(QString::fromUtf8("    右超低頻|on|")));
+    QVERIFY(lateLines.contains(QString::fromUtf8("    超低頻|off|tick")));
 }
 
 void ChannelWindowsTest::roleChangeRunsHookFirst_data()
