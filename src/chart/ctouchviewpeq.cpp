@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace EqChart;
 
@@ -582,7 +583,8 @@ void CTouchViewPEQ::drawGrid()
     const int h = height();
     const int h14 = h / 14;
 
-    const QImage logo(QString::fromLatin1(LogoImage));
+    // Decoded once; every grid draws the same picture.
+    static const QImage logo(QString::fromLatin1(LogoImage));
     if (!logo.isNull() && logo.height() > 0) {
         const int logoHeight = int(0.9 * h);
         const int logoWidth = int(double(logoHeight) / logo.height() * logo.width());
@@ -646,7 +648,7 @@ void CTouchViewPEQ::drawGrid()
         label(geo.right(), QStringLiteral("20K"));
     }
     p.end();
-    gridPixmap = QPixmap::fromImage(image);
+    gridPixmap = QPixmap::fromImage(std::move(image));
     composedPixmap = gridPixmap;
 }
 

@@ -10,6 +10,7 @@
 #include "protocol.h"
 
 #include <QIcon>
+#include <QPixmap>
 #include <QToolButton>
 
 using namespace mainwindow;
@@ -84,8 +85,9 @@ void MainWindow::showMasterMute()
 {
     const bool muted = ChannelData[MasterRecord].mute != 0;
     ui->toolButton_Mute->setStyleSheet(muted ? QString::fromLatin1(MuteOnStyle) : QString());
-    ui->toolButton_Mute->setIcon(QIcon(muted ? QStringLiteral(":/prefix/image/mute_ON.png")
-                                             : QStringLiteral(":/prefix/image/mute_OFF.png")));
+    // From the pixmap cache: the strips' mute buttons have decoded the same images.
+    ui->toolButton_Mute->setIcon(QIcon(QPixmap(muted ? QStringLiteral(":/prefix/image/mute_ON.png")
+                                                     : QStringLiteral(":/prefix/image/mute_OFF.png"))));
 }
 
 void MainWindow::unmute()
