@@ -42,6 +42,22 @@ const MenuLabel MenuLabels[] = {
 DLineEdit::DLineEdit(QWidget *parent)
     : QLineEdit(parent)
 {
+}
+
+DLineEdit::~DLineEdit() = default;
+
+void DLineEdit::setValue(int newValue, int newIndex)
+{
+    value = newValue;
+    index = newIndex;
+}
+
+// The unit label and its layout are made for the first edit that shows a unit: most
+// edits never do.
+QPushButton *DLineEdit::unitLabel()
+{
+    if (unitButton)
+        return unitButton;
     unitButton = new QPushButton(this);
     unitButton->setFlat(true);
     unitButton->setStyleSheet(QStringLiteral("QPushButton{border-style:solid;color: rgba(77, 155, 213, 1);}"));
@@ -54,21 +70,14 @@ DLineEdit::DLineEdit(QWidget *parent)
     layout->addWidget(unitButton);
     layout->setSpacing(0);
     layout->setContentsMargins(10, 0, 10, 0);
-}
-
-DLineEdit::~DLineEdit() = default;
-
-void DLineEdit::setValue(int newValue, int newIndex)
-{
-    value = newValue;
-    index = newIndex;
+    return unitButton;
 }
 
 void DLineEdit::setUnitText(const QString &text)
 {
     if (text.isEmpty())
         return;
-    unitButton->setText(text);
+    unitLabel()->setText(text);
     const int width = QFontMetrics(unitButton->font()).boundingRect(text).width();
     unitButton->setFixedWidth(width);
     unitButton->setFixedHeight(height());
@@ -80,17 +89,17 @@ void DLineEdit::setUnitText(const QString &text)
 
 void DLineEdit::setUnitVisible(bool visible)
 {
-    unitButton->setVisible(visible);
+    unitLabel()->setVisible(visible);
 }
 
 void DLineEdit::setUnitFont(const QFont &font)
 {
-    unitButton->setFont(font);
+    unitLabel()->setFont(font);
 }
 
 QString DLineEdit::unitText() const
 {
-    return unitButton->text();
+    return unitButton ? unitButton->text() : QString();
 }
 
 void DLineEdit::step(int delta)

@@ -63,6 +63,7 @@ protected:
 
 private:
     void step(int delta);
+    QPushButton *unitLabel();
 
     int value = 0;
     int index = 0;
