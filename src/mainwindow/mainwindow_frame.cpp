@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSet>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -208,22 +209,33 @@ void MainWindow::setFontSize()
     FontBaseHeight = ui->toolButton_Load->height();
     const double base = FontBaseHeight;
 
-    // 3. By widget class.
+    // 3. By widget class. The widgets that step 4 gives their own size are left to it: a
+    //    font set here would only be replaced (and a type box passes each one on to its
+    //    popup list).
+    QSet<const QWidget *> sizedLater{ui->pushButton_Mode, ui->label_Sound_N, ui->label_Sound_V};
+    for (int b = 0; b < BandCount; ++b)
+        sizedLater << getEdit_G_Obj(b) << getEdit_Q_Obj(b) << getEdit_F_Obj(b) << getBox_T_Obj(b);
+    for (int ch = 0; ch < StripCount; ++ch)
+        sizedLater << getButton_EqCurve_Obj(ch);
+    const auto byClass = [&sizedLater](QWidget *widget, double pixels) {
+        if (!sizedLater.contains(widget))
+            setPixelFont(widget, pixels);
+    };
     for (QLabel *label : namedDescendants<QLabel>(this)) {
         if (label != lockOverlay)
-            setPixelFont(label, base * 0.6);
+            byClass(label, base * 0.6);
     }
     for (QPushButton *button : namedDescendants<QPushButton>(this))
-        setPixelFont(button, button->height() * 0.7);
+        byClass(button, button->height() * 0.7);
     for (QToolButton *button : namedDescendants<QToolButton>(this))
-        setPixelFont(button, base * 0.6);
+        byClass(button, base * 0.6);
     for (QCheckBox *box : namedDescendants<QCheckBox>(this))
-        setPixelFont(box, box->height() * 0.6);
+        byClass(box, box->height() * 0.6);
     for (QComboBox *box : namedDescendants<QComboBox>(this))
-        setPixelFont(box, base * 0.6);
+        byClass(box, base * 0.6);
     for (QLineEdit *edit : namedDescendants<QLineEdit>(this)) {
         const bool crossover = edit == ui->lineEdit_H_Vol || edit == ui->lineEdit_L_Vol;
-        setPixelFont(edit, base * (crossover ? 0.6 : 0.5));
+        byClass(edit, base * (crossover ? 0.6 : 0.5));
     }
 
     // 4. Band columns, curve buttons and the title bar. The band font follows the edits'
