@@ -17,6 +17,8 @@
 #include <QStandardItemModel>
 #include <QTest>
 
+#include <functional>
+
 using namespace kemrtest;
 
 namespace {
@@ -74,6 +76,7 @@ private:
 private slots:
     void comboGreyItems();
     void comboPopupItemsCentred();
+    void comboPopupMadeWhenShown();
     void scrollDrag_data();
     void scrollDrag();
     void scrollContentMadeInArea();
@@ -113,7 +116,9 @@ void WidgetTest::comboPopupItemsCentred()
 {
     DComboBox combo;
     combo.addItems({"A", "A much longer item text"});
+    combo.showPopup();
     QAbstractItemDelegate *delegate = combo.view()->itemDelegate();
+    combo.hidePopup();
     QVERIFY(dynamic_cast<CenterAlignedDelegate *>(delegate));
 
     for (int row = 0; row < combo.count(); ++row) {
@@ -132,6 +137,52 @@ void WidgetTest::comboPopupItemsCentred()
         const int centre = (ink.first + ink.second) / 2;
         QVERIFY2(qAbs(centre - 150) <= 6, qPrintable(QStringLiteral("row %1 centred at %2").arg(row).arg(centre)));
     }
+}
+
+// The popup list is made when it is first shown. Until then the box measures its size hint
+// itself; it must measure what a plain QComboBox does through font changes, item changes
+// and the first show, and the list must show the box's font once it exists.
+void WidgetTest::comboPopupMadeWhenShown()
+{
+    DComboBox combo;
+    QComboBox plain;
+    for (QComboBox *box : {static_cast<QComboBox *>(&combo), &plain})
+        box->addItems({"PEAK", "LOW SHELF", "HIGH SHELF"});
+    const auto both = [&](const std::function<void(QComboBox *)> &step) {
+        step(&combo);
+        step(&plain);
+    };
+    const auto sameHints = [&](const char *when) {
+        QVERIFY2(combo.sizeHint() == plain.sizeHint(), when);
+        QVERIFY2(combo.minimumSizeHint() == plain.minimumSizeHint(), when);
+    };
+    const auto pixelFont = [](int px) {
+        QFont font(QStringLiteral("Microsoft YaHei"));
+        font.setPixelSize(px);
+        return font;
+    };
+
+    both([&](QComboBox *b) { b->setFont(pixelFont(12)); });
+    sameHints("font before the first show");
+    both([](QComboBox *b) { b->show(); });
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    sameHints("first show");
+    both([&](QComboBox *b) { b->setFont(pixelFont(20)); });
+    sameHints("font after the first show");
+    both([](QComboBox *b) { b->setItemText(1, QStringLiteral("A MUCH LONGER SHELF TEXT")); });
+    sameHints("item text changed");
+
+    combo.showPopup();
+    QAbstractItemView *list = combo.view();
+    QCOMPARE(list->window()->font().toString(), plain.view()->window()->font().toString());
+    QCOMPARE(list->font().pixelSize(), 20);
+    QVERIFY(dynamic_cast<CenterAlignedDelegate *>(list->itemDelegate()));
+    combo.hidePopup();
+
+    both([&](QComboBox *b) { b->setFont(pixelFont(9)); });
+    sameHints("font with the list made");
+    QCOMPARE(list->window()->font().toString(), plain.view()->window()->font().toString());
+    QCOMPARE(list->font().pixelSize(), 9);
 }
 
 void WidgetTest::scrollDrag_data()
