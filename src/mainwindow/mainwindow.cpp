@@ -402,21 +402,7 @@ void MainWindow::initAfterShow()
     sendEnabled = true;
     setFocus();
 
-    const int titleSide = int(ui->pushButton_Max->height() * 0.8);
-    const QSize titleIcon(titleSide, titleSide);
-    ui->pushButton_Min->setIconSize(titleIcon);
-    ui->pushButton_Max->setIconSize(titleIcon);
-    ui->pushButton_Close->setIconSize(titleIcon);
-    const int muteSide = int(ui->toolButton_Mute->height() * 0.8);
-    ui->toolButton_Mute->setIconSize(QSize(muteSide, muteSide));
-
-    const int curveWidth = ui->scrollArea_EQ_Curve->width() / 14;
-    const int stripWidth = ui->scrollArea_CH->width() / 12;
-    for (int ch = 0; ch < StripCount; ++ch) {
-        getButton_EqCurve_Obj(ch)->setFixedWidth(curveWidth);
-        getCHnumWidObj(ch)->setFixedWidth(stripWidth);
-        setCurveButton(ChannelData[ch].curveShown != 0, ch);
-    }
+    fitIconsAndRows();
     setFontSize();
     SelectLanguage();
     selectReverse();

@@ -287,6 +287,7 @@ protected:
 
 private:
     void initMenu();
+    void fitIconsAndRows();
     void connectMenus();
     void setMenuTexts();
     void switchLanguage(int language);

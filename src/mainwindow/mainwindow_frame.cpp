@@ -145,7 +145,23 @@ void MainWindow::on_pushButton_Max_clicked()
     // 3. The new size takes effect while events run.
     AllData::waitMs(MaximiseSettleMs);
 
-    // 4. Icons.
+    // 4. The data-lock overlay covers the editor area between the tool row and the strips.
+    const int top = ui->TitleWidget->height() + ui->widget_T->height();
+    lockOverlay->setGeometry(QRect(QPoint(0, top),
+                                   QPoint(ui->centralWidget->width() - 1,
+                                          ui->centralWidget->height() - ui->scrollArea_CH->height() - 1)));
+
+    // 5. Icons, curve buttons and strips.
+    fitIconsAndRows();
+
+    // 6.
+    setFontSize();
+}
+
+// Title and mute icons at 0.8 of their buttons; curve buttons and strips fourteen and twelve
+// to a row of their scroll areas.
+void MainWindow::fitIconsAndRows()
+{
     const int titleSide = int(ui->pushButton_Max->height() * 0.8);
     const QSize titleIcon(titleSide, titleSide);
     ui->pushButton_Min->setIconSize(titleIcon);
@@ -153,14 +169,6 @@ void MainWindow::on_pushButton_Max_clicked()
     ui->pushButton_Close->setIconSize(titleIcon);
     const int muteSide = int(ui->toolButton_Mute->height() * 0.8);
     ui->toolButton_Mute->setIconSize(QSize(muteSide, muteSide));
-
-    // 5. The data-lock overlay covers the editor area between the tool row and the strips.
-    const int top = ui->TitleWidget->height() + ui->widget_T->height();
-    lockOverlay->setGeometry(QRect(QPoint(0, top),
-                                   QPoint(ui->centralWidget->width() - 1,
-                                          ui->centralWidget->height() - ui->scrollArea_CH->height() - 1)));
-
-    // 6. Curve buttons and strips: fourteen and twelve to a row.
     const int curveWidth = ui->scrollArea_EQ_Curve->width() / 14;
     const int stripWidth = ui->scrollArea_CH->width() / 12;
     for (int ch = 0; ch < StripCount; ++ch) {
@@ -168,9 +176,6 @@ void MainWindow::on_pushButton_Max_clicked()
         getCHnumWidObj(ch)->setFixedWidth(stripWidth);
         setCurveButton(ChannelData[ch].curveShown != 0, ch);
     }
-
-    // 7.
-    setFontSize();
 }
 
 void MainWindow::on_pushButton_Close_clicked()
