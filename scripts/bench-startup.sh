@@ -2,8 +2,33 @@
 # Start-up benchmark: the program against a bare Qt main window, each timed from process start
 # to its first frame, under Xvfb. The two run in turn (one warm-up each, then RUNS pairs,
 # default 11); prints both medians and the ratio program / bare.
+# With --instructions it instead counts the instructions each executes under valgrind's callgrind
+# (one run each), which depends far less on the machine than the time; prints both totals and the ratio.
 # BUILD_DIR picks the build folder (default build-bench).
 set -euo pipefail
+
+if [ "${1:-}" = "--count" ]; then
+    # Inside xvfb-run: $2 the program, $3 the bare window, $4 the folder for callgrind's output.
+    count_run() {
+        local out="$3/$2.callgrind"
+        for _ in 1 2 3; do
+            rm -f "$out"
+            if valgrind --tool=callgrind --callgrind-out-file="$out" "$1" >/dev/null 2>"$3/$2.log" </dev/null; then
+                awk '/^(summary|totals):/ { print $2; exit }' "$out"
+                return 0
+            fi
+        done
+        echo "$1 failed three times under callgrind:" >&2
+        cat "$3/$2.log" >&2
+        exit 1
+    }
+    program=$(count_run "$2" program "$4")
+    bare=$(count_run "$3" bare "$4")
+    awk -v p="$program" -v b="$bare" 'BEGIN {
+        printf "instructions: program %d (%.0f million), bare %d (%.0f million), ratio %.2f\n",
+            p, p / 1e6, b, b / 1e6, p / b }'
+    exit 0
+fi
 
 if [ "${1:-}" = "--runs" ]; then
     # Inside xvfb-run: $2 the program, $3 the bare window, $4 the number of pairs.
@@ -42,8 +67,14 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build="${BUILD_DIR:-build-bench}"
 runs="${RUNS:-11}"
+mode=--runs
+[ "${1:-}" = "--instructions" ] && mode=--instructions
 if ! command -v xvfb-run >/dev/null; then
     echo "xvfb-run is missing: bash scripts/install-deps.sh test" >&2
+    exit 1
+fi
+if [ "$mode" = --instructions ] && ! command -v valgrind >/dev/null; then
+    echo "valgrind is missing: apt-get install valgrind" >&2
     exit 1
 fi
 cmake -S . -B "$build" -DKEMR_BENCH=ON >/dev/null
@@ -57,4 +88,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export XDG_CONFIG_HOME="$work/config" LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1920x1080x24" bash "$root/scripts/bench-startup.sh" --runs "$program" "$bare" "$runs"
+if [ "$mode" = --instructions ]; then
+    xvfb-run -a -s "-screen 0 1920x1080x24" bash "$root/scripts/bench-startup.sh" --count "$program" "$bare" "$work"
+else
+    xvfb-run -a -s "-screen 0 1920x1080x24" bash "$root/scripts/bench-startup.sh" --runs "$program" "$bare" "$runs"
+fi
