@@ -19,6 +19,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
+
 using communication::CommunicationThread;
 using namespace mainwindow;
 using scenefile::Kind;
@@ -116,7 +121,13 @@ bool writeWhole(const QString &path, const QByteArray &bytes)
         DLOG << "打开文件" << path << "失败" << file.errorString();
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // commit() renames even when its own last flush fails (a full disk), so the buffered
+    // rest is flushed and synced here first and the rename happens only after both worked.
+    bool written = file.write(bytes) == bytes.size() && file.flush();
+#ifdef Q_OS_UNIX
+    written = written && (::fsync(file.handle()) == 0 || errno == EINVAL);
+#endif
+    if (!written || !file.commit()) {
         DLOG << "写入文件" << path << "失败" << file.errorString();
         file.cancelWriting();
         return false;
@@ -297,14 +308,15 @@ void MainWindow::openFile(QString Path, bool isType)
     const Kind kind = kindOf(isType);
     FileBuffer.clear();
 
-    // 1. Connection, then the file: readable, of the kind's size, with the kind's head.
+    // 1. Connection, then the file: a readable regular file of the kind's size, with the kind's head.
     if (!CommunicationThread::isConnected) {
         tell(tipDialog.get(), ":/prefix/image/remind.png", Name::Prompted,
              AllData::byLanguage("设备未连接!", "設備未連接!", "Device not connected!"));
         return;
     }
+    // Only a regular file: opening a pipe or a device would wait for a writer for good.
     QFile file(Path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(Path).isFile() || !file.open(QIODevice::ReadOnly)) {
         DLOG << "打开文件" << Path << "失败";
         tell(tipDialog.get(), ":/prefix/image/error.png", Name::Prompted,
              AllData::byLanguage("打开数据错误", "打開數據錯誤", "Error in opening data"));

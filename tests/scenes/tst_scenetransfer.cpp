@@ -23,8 +23,18 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using communication::CommunicationThread;
 using emulator::DeviceEmulator;
@@ -333,6 +343,71 @@ void dropUrl(QWidget *window, const QUrl &url)
     QApplication::sendEvent(window, &drop);
 }
 
+// A named pipe, and a writer that keeps trying to open it without waiting: it succeeds only
+// once someone has opened the pipe for reading, which would otherwise wait for a writer for
+// good. stop() tells whether that happened.
+class PipeWatch
+{
+public:
+    explicit PipeWatch(const QString &path)
+        : made(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0),
+          writer([this, name = QFile::encodeName(path)] {
+              while (!stopping) {
+                  const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) {
+                      opened = true;
+                      ::close(fd);
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~PipeWatch() { stop(); }
+    bool stop()
+    {
+        stopping = true;
+        if (writer.joinable())
+            writer.join();
+        return opened || !made;
+    }
+
+private:
+    bool made;
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> opened{false};
+    std::thread writer;
+};
+
+// While it lives, no file of this process may grow past the limit: a write beyond it fails
+// (SIGXFSZ ignored) as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (::getrlimit(RLIMIT_FSIZE, &previous) != 0)
+            return;
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (set)
+            ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    bool isSet() const { return set; }
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+    bool set = false;
+};
+
 void setFaults(const std::function<void(emulator::SceneFaults &)> &edit)
 {
     DeviceState state = DeviceEmulator::instance().state();
@@ -356,6 +431,8 @@ private slots:
     void saveAllScenes();
     void saveFaults_data();
     void saveFaults();
+    void saveOnFullDisk_data();
+    void saveOnFullDisk();
     void savePasswords_data();
     void savePasswords();
     void startPath_data();
@@ -677,6 +754,53 @@ void SceneTransferTest::saveFaults()
         QVERIFY(timerRuns(window.get(), 2000));
         QVERIFY(!watchdog(window.get()));
     }
+}
+
+void SceneTransferTest::saveOnFullDisk_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<int>("limit");   // bytes a file may grow to
+
+    // Qt buffers 16384 bytes: the one-scene file stays in the buffer until the end.
+    QTest::newRow("one scene, room for 4096 bytes") << false << 4096;
+    QTest::newRow("one scene, one byte short") << false << SingleFileBytes - 1;
+    QTest::newRow("all scenes, room for 4096 bytes") << true << 4096;
+    QTest::newRow("all scenes, one byte short") << true << AllFileBytes - 1;
+}
+
+// A file that cannot be written whole (the process may not make files longer than the
+// limit, as on a disk that fills up) leaves the old file exactly as it was and says so.
+void SceneTransferTest::saveOnFullDisk()
+{
+    QFETCH(bool, all);
+    QFETCH(int, limit);
+    const QString name = all ? QStringLiteral("old_KEMR406T.znas") : QStringLiteral("old_KEMR406T.znss");
+    const QString target = dir->filePath(name);
+    const QByteArray old = encipherBlocks(plaintext(all, images(all ? 7 : 1, 9),
+                                                    times(all ? 7 : 1, Empty)), DefaultKey);
+    QVERIFY(writeBytes(target, old));
+
+    FileDialogSeen seen;
+    auto chooser = answerFileDialog(target, &seen);
+    Messages shown({0}, LongTries);
+    {
+        FileSizeLimit full(limit);
+        QVERIFY(full.isSet());
+        if (all)
+            window->onSaveLocal();
+        else
+            window->onSavePC();
+        QVERIFY2(chooser->answered, qPrintable(chooser->error));
+        QTRY_VERIFY(shown.done());
+    }
+
+    QCOMPARE(shown.texts(), QStringList{SaveFailed});
+    QCOMPARE(readBytes(target), old);
+    QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{name});
+    QVERIFY(!progressBox()->isVisible());
+    QVERIFY(CommunicationThread::isConnected);
+    QVERIFY(timerRuns(window.get(), 2000));
 }
 
 void SceneTransferTest::savePasswords_data()
@@ -1007,6 +1131,11 @@ void SceneTransferTest::rejectedFiles_data()
                                << error << FormatText << "error.png";
     QTest::newRow("dropped file gone") << "drop" << "gone.znss" << QByteArray() << "Prompted"
                                        << "Error in opening data" << "error.png";
+    QTest::newRow("pipe through the one-scene command") << "callPC" << "pipe.znss" << QByteArray()
+                                                        << "Prompted" << "Error in opening data"
+                                                        << "error.png";
+    QTest::newRow("dropped pipe") << "drop" << "pipe.znas" << QByteArray() << "Prompted"
+                                  << "Error in opening data" << "error.png";
     QTest::newRow("dropped link to a web page")
         << "drop" << "web.znss" << one << error
         << "Please import files with suffixes (. znss) and (. znas)!" << "error.png";
@@ -1023,7 +1152,10 @@ void SceneTransferTest::rejectedFiles()
     QFETCH(QString, text);
     QFETCH(QString, icon);
     const QString path = dir->filePath(name);
-    if (!name.startsWith(QLatin1String("gone")))
+    std::unique_ptr<PipeWatch> pipe;
+    if (name.startsWith(QLatin1String("pipe")))
+        pipe = std::make_unique<PipeWatch>(path);
+    else if (!name.startsWith(QLatin1String("gone")))
         QVERIFY(writeBytes(path, content));
     if (how == QLatin1String("unlinked")) {
         window->on_toolButton_Connect_clicked();
@@ -1069,6 +1201,9 @@ void SceneTransferTest::rejectedFiles()
     QVERIFY(window->isEnabled());
     // A path chosen in the dialog is kept even for a rejected file; a drop keeps none.
     QCOMPARE(storedPath(), drop ? QString() : path);
+    // Nobody ever opened the pipe for reading.
+    if (pipe)
+        QVERIFY(!pipe->stop());
 }
 
 void SceneTransferTest::dragEnter_data()
