@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -101,15 +102,42 @@ QList<int> last(const QSignalSpy &spy)
     return values;
 }
 
-// True when a pixel of colour c lies in column x within dy rows of y.
-bool colourNear(const QImage &image, int x, double y, const QColor &c, int dy = 2)
+// The chart is drawn at the screen's device pixel ratio; tests name logical
+// pixels. Logical pixel v covers the device pixels whose centres lie in
+// [v, v + 1): devicePixel(v) up to devicePixel(v + 1), exclusive.
+int devicePixel(const QImage &image, double v)
 {
-    for (int row = int(y) - dy; row <= int(y) + dy; ++row) {
-        if (row >= 0 && row < image.height()
-            && (image.pixel(x, row) & 0xffffff) == (c.rgb() & 0xffffff))
+    return int(std::ceil(v * image.devicePixelRatio() - 0.5));
+}
+
+// The device pixel under the centre of logical pixel pos.
+QRgb pixelAt(const QImage &image, QPoint pos)
+{
+    const qreal dpr = image.devicePixelRatio();
+    return image.pixel(int((pos.x() + 0.5) * dpr), int((pos.y() + 0.5) * dpr));
+}
+
+bool sameRgb(QRgb pixel, const QColor &c)
+{
+    return (pixel & 0xffffff) == (c.rgb() & 0xffffff);
+}
+
+// True when a pixel of colour c lies in logical column x within logical rows first..last.
+bool colourInRows(const QImage &image, int x, int first, int last, const QColor &c)
+{
+    const int col = int((x + 0.5) * image.devicePixelRatio());
+    const int end = std::min(image.height(), devicePixel(image, last + 1));
+    for (int row = std::max(0, devicePixel(image, first)); row < end; ++row) {
+        if (sameRgb(image.pixel(col, row), c))
             return true;
     }
     return false;
+}
+
+// True when a pixel of colour c lies in column x within dy rows of y.
+bool colourNear(const QImage &image, int x, double y, const QColor &c, int dy = 2)
+{
+    return colourInRows(image, x, int(y) - dy, int(y) + dy, c);
 }
 
 // y of a lone band's response at column x.
@@ -118,14 +146,16 @@ double bandY(const Geometry &g, const Band &band, int x)
     return dbToY(g, bandResponse(bandCoeffs(band), xToFreq(g, x)));
 }
 
+// True when a pixel of colour c lies anywhere in logical column x.
 bool colourInColumn(const QImage &image, int x, const QColor &c)
 {
-    return colourNear(image, x, image.height() / 2, c, image.height());
+    return colourInRows(image, x, 0, image.height(), c);
 }
 
+// Device pixels that differ; -1 when the pictures differ in size or ratio.
 int pixelDifferences(const QImage &a, const QImage &b)
 {
-    if (a.size() != b.size())
+    if (a.size() != b.size() || a.devicePixelRatio() != b.devicePixelRatio())
         return -1;
     int n = 0;
     for (int y = 0; y < a.height(); ++y) {
@@ -217,8 +247,11 @@ void TestCTouchViewPEQ::defaultsBeforeData()
     view.resize(800, 300);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    // A resize without data draws the grid only.
+    // A resize without data draws the grid only, sharp at the screen's pixel ratio.
     QVERIFY(!view.chartPixmap().isNull());
+    const qreal dpr = view.devicePixelRatioF();
+    QCOMPARE(view.chartPixmap().devicePixelRatio(), dpr);
+    QCOMPARE(view.chartPixmap().size(), QSize(qRound(800 * dpr), qRound(300 * dpr)));
     QVERIFY(!colourInColumn(image(&view), 400, CurrentBlue));
     QVERIFY(!view.hasMarker(HpfId));
 
@@ -549,10 +582,8 @@ void TestCTouchViewPEQ::curveIsClippedToThePlot()
     }
     view->setCurrentEq(&e, BandCount, 0);
     const QImage img = image(view.get());
-    for (int col = 35; col < 780; col += 5) {
-        for (int row = 0; row < 9; ++row)
-            QVERIFY((img.pixel(col, row) & 0xffffff) != (CurrentBlue.rgb() & 0xffffff));
-    }
+    for (int col = 35; col < 780; col += 5)
+        QVERIFY(!colourInRows(img, col, 0, 8, CurrentBlue));
     QVERIFY(colourNear(img, x(*view, 25), 145, CurrentBlue));
 }
 
@@ -571,13 +602,13 @@ void TestCTouchViewPEQ::qArrowsTurnRedWhileEngaged()
     const float dq = qArrowOffset(60);
     const int tip = int(float(m.x()) + dq + 52);
     const QPoint inHead(tip - 10, int(m.y()));
-    QCOMPARE(QColor(image(view.get()).pixel(inHead)), Yellow);
+    QCOMPARE(QColor(pixelAt(image(view.get()), inHead)), Yellow);
 
     press(view.get(), view->hitAreas().qRightRect[17].center().toPoint());
     QVERIFY(view->rightQDragActive());
     drag(view.get(), view->hitAreas().qRightRect[17].center().toPoint());
     const int tipAfter = int(float(m.x()) + qArrowOffset(view->eqCopyOf(0).qIndex[17]) + 52);
-    QCOMPARE(QColor(image(view.get()).pixel(tipAfter - 10, int(m.y()))), Red);
+    QCOMPARE(QColor(pixelAt(image(view.get()), QPoint(tipAfter - 10, int(m.y())))), Red);
     release(view.get(), view->hitAreas().qRightRect[17].center().toPoint());
 }
 
@@ -833,9 +864,8 @@ void TestCTouchViewPEQ::cachesDrawTheSamePixels()
         v->setCurrentEq(&e, BandCount, 7);
     });
     same("current output 7, twenty curves");
-    const qreal dpr = cached->devicePixelRatioF();
-    QVERIFY(colourInColumn(image(cached.get()), int(400 * dpr), CTouchViewPEQ::curveColor(19))
-            || colourInColumn(image(cached.get()), int(300 * dpr), CTouchViewPEQ::curveColor(19)));
+    QVERIFY(colourInColumn(image(cached.get()), 400, CTouchViewPEQ::curveColor(19))
+            || colourInColumn(image(cached.get()), 300, CTouchViewPEQ::curveColor(19)));
 
     both([](CTouchViewPEQ *v) { v->setBandData(4, 7, 300, 100, 150); });
     same("band set by the owner");
