@@ -7,8 +7,8 @@
 class QLocalServer;
 
 // Application object that lets one instance do the work: a later instance hands its last
-// argument to the first one over a local socket and only marks itself as running; the
-// first one signals activateWindow() at every such contact.
+// argument to the first one over a local socket in this user's private folder and only
+// marks itself as running; the first one signals activateWindow() at every such contact.
 class QSingleApplication : public QApplication
 {
     Q_OBJECT

@@ -1,9 +1,11 @@
 // One instance of the single-instance application for the tests. A later instance prints
-// "running"; the first prints "listening " and the organisation and application names, then
-// "activate " and the message of every contact, and quits after SINGLE_INSTANCE_CONTACTS
-// contacts (default 1).
+// "running"; the first prints "listening " and the full path of its socket, then "activate "
+// and the message of every contact, and quits after SINGLE_INSTANCE_CONTACTS contacts
+// (default 1). A first instance without a listening server prints "alone" and quits.
 
 #include "qsingleapplication.h"
+
+#include <QLocalServer>
 
 #include <cstdio>
 
@@ -24,8 +26,12 @@ int main(int argc, char **argv)
         say(QStringLiteral("running"));
         return 0;
     }
-    say(QStringLiteral("listening ") + QCoreApplication::organizationName()
-        + QCoreApplication::applicationName());
+    const QLocalServer *server = app.findChild<QLocalServer *>();
+    if (!server || !server->isListening()) {
+        say(QStringLiteral("alone"));
+        return 0;
+    }
+    say(QStringLiteral("listening ") + server->fullServerName());
 
     const int expected = qMax(1, qEnvironmentVariableIntValue("SINGLE_INSTANCE_CONTACTS"));
     int contacts = 0;
