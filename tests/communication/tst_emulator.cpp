@@ -65,6 +65,26 @@ void TestEmulator::appliesCommands_data()
     QTest::newRow("input volumes")
         << QList<QByteArray>{hex("13ff0affffffffffffff"), hex("13ffff14ffffffffffff")}
         << hex("13") << hex("13ff0a14ffffffffffff");
+
+    // 16-bit fields: a low byte 0xFF is a value, a high byte 0xFF leaves the field.
+    QTest::newRow("low-pass 8959 Hz after 8885 Hz")
+        << QList<QByteArray>{hex("0100ffffffffffffffff22b5ffffffff"), hex("0100ffffffffffffffff22ffffffffff")}
+        << hex("0100") << hex("0100ffffffffffffffff22ffffffffff");
+    QTest::newRow("high-pass 255 Hz after 40 Hz")
+        << QList<QByteArray>{hex("0100ffffffff0028ffffffffffffffff"), hex("0100ffffffff00ffffffffffffffffff")}
+        << hex("0100") << hex("0100ffffffff00ffffffffffffffffff");
+    QTest::newRow("delay 511, then a delay whose high byte is 0xFF")
+        << QList<QByteArray>{hex("0104ffff0120ffffffffffffffffffff"), hex("0104ffff01ffffffffffffffffffffff"),
+                             hex("0104ffffff20ffffffffffffffffffff")}
+        << hex("0104") << hex("0104ffff01ffffffffffffffffffffff");
+    QTest::newRow("band frequency 255 Hz, then Q 1023, each alone")
+        << QList<QByteArray>{hex("200005003f089978"), hex("20000500ffffffff"), hex("200005ffff03ffff")}
+        << hex("200005") << hex("20000500ff03ff78");
+    QTest::newRow("phase angle 255 after 32")
+        << QList<QByteArray>{hex("1603ffff0020"), hex("1603ffff00ff")} << hex("1603") << hex("1603ffff00ff");
+    QTest::newRow("power-saving time 511 s after 300 s")
+        << QList<QByteArray>{hex("43ffffff012cffff"), hex("43ffffff01ffffff")} << hex("43")
+        << hex("43ffffff01ffffff");
 }
 
 void TestEmulator::appliesCommands()

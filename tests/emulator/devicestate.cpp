@@ -2,11 +2,34 @@
 
 #include "protocol.h"
 
+#include <QVector>
+
 namespace emulator {
 
 namespace {
 
 const int MuteRoleByte = 15;
+
+// Payload positions of the group's 16-bit fields (high byte first). Such a field is
+// not set only when its high byte is 0xFF: its low byte may be 0xFF as a value.
+QVector<int> wordFields(uchar group)
+{
+    switch (group) {
+    case protocol::GroupOutput:
+    case protocol::GroupOutputAlt:
+        return {4, 6, 10};   // delay, high-pass and low-pass frequencies
+    case protocol::GroupOutputExtra:
+        return {4};          // phase angle
+    case protocol::GroupEqBand:
+        return {3, 5};       // frequency, Q
+    case protocol::GroupOptionB:
+        return {4};          // power-saving time
+    case protocol::GroupSteerKeys:
+        return {3};          // key level
+    default:
+        return {};
+    }
+}
 
 } // namespace
 
@@ -42,11 +65,16 @@ void DeviceState::apply(const QByteArray &payload)
     if (stored.size() < payload.size())
         stored.append(QByteArray(payload.size() - stored.size(), char(protocol::NotSet)));
     stored.replace(0, key.size(), key);
-    const bool outputGroup = static_cast<uchar>(payload.at(0)) == protocol::GroupOutput
-                             || static_cast<uchar>(payload.at(0)) == protocol::GroupOutputAlt;
+    const uchar group = static_cast<uchar>(payload.at(0));
+    const bool outputGroup = group == protocol::GroupOutput || group == protocol::GroupOutputAlt;
+    const QVector<int> words = wordFields(group);
     for (int i = key.size(); i < payload.size(); ++i) {
         const uchar b = static_cast<uchar>(payload.at(i));
-        if (outputGroup && i == MuteRoleByte) {
+        if (i + 1 < payload.size() && words.contains(i)) {
+            if (b != protocol::NotSet)
+                stored.replace(i, 2, payload.mid(i, 2));
+            ++i;
+        } else if (outputGroup && i == MuteRoleByte) {
             // Mute code in bits 7-6 (3: not set), role in bits 5-0 (0x3F: not set).
             uchar merged = static_cast<uchar>(stored.at(i));
             if ((b >> 6) != 3)

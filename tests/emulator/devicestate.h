@@ -32,7 +32,8 @@ struct DeviceState
     PresetBank presets;
     FirmwareSink firmware;
 
-    // Merges every field the command sets (0xFF: not set) into its record.
+    // Merges every field the command sets into its record: a byte field is not set
+    // when it is 0xFF, a 16-bit field when its high byte is.
     void apply(const QByteArray &payload);
     // The stored record of group and target bytes; empty when never set.
     QByteArray record(quint8 group, const QByteArray &target = QByteArray()) const;

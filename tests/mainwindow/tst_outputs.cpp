@@ -18,13 +18,16 @@
 #include "tipdialog.h"
 #include "ui_mainwindow.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QPushButton>
+#include <QSlider>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
 #include <cstring>
+#include <functional>
 
 using communication::CommunicationThread;
 using emulator::DeviceEmulator;
@@ -115,6 +118,70 @@ int wordOf(const QByteArray &record, int pos)
     return pos + 1 < record.size() ? quint8(record.at(pos)) << 8 | quint8(record.at(pos + 1)) : -1;
 }
 
+// The 16-bit fields of the wide-value rows, and the band whose editors they use.
+enum WideField { HighPass, LowPass, BandFreq, BandQ, PowerSaving };
+const int WideBand = 5;
+
+// Runs the power-saving dialog from the options menu with an action on it.
+void inPowerDialog(MainWindow *w, const std::function<QString(QDialog *)> &action)
+{
+    auto box = kemrtest::answerModalOf("PowerWindows", [action](QDialog *d) {
+        const QString error = action(d);
+        d->reject();
+        return error;
+    });
+    w->findChild<QAction *>(QStringLiteral("powerAction"))->trigger();
+    QVERIFY2(box->answered, qPrintable(box->error));
+}
+
+// Puts a value into the window's editor of the field: typed, or the power-saving slider moved.
+void enterWide(MainWindow *w, int field, const QString &value)
+{
+    switch (field) {
+    case HighPass: typeInto(w->form()->lineEdit_H_Vol, value); break;
+    case LowPass: typeInto(w->form()->lineEdit_L_Vol, value); break;
+    case BandFreq: typeInto(w->getEdit_F_Obj(WideBand), value); break;
+    case BandQ: typeInto(w->getEdit_Q_Obj(WideBand), value); break;
+    default:
+        inPowerDialog(w, [value](QDialog *d) {
+            d->findChild<QSlider *>(QStringLiteral("horizontalSlider"))->setValue(value.toInt());
+            return QString();
+        });
+    }
+}
+
+// The field as the window shows it.
+QString shownWide(MainWindow *w, int field)
+{
+    switch (field) {
+    case HighPass: return w->form()->lineEdit_H_Vol->text();
+    case LowPass: return w->form()->lineEdit_L_Vol->text();
+    case BandFreq: return w->getEdit_F_Obj(WideBand)->text();
+    case BandQ: return w->getEdit_Q_Obj(WideBand)->text();
+    default: {
+        QString text;
+        inPowerDialog(w, [&text](QDialog *d) {
+            text = d->findChild<QLineEdit *>(QStringLiteral("lineEdit_time"))->text();
+            return QString();
+        });
+        return text;
+    }
+    }
+}
+
+// The field as the emulated device holds it for output 0; -1 when never set.
+int deviceWide(int field)
+{
+    const emulator::DeviceState state = DeviceEmulator::instance().state();
+    switch (field) {
+    case HighPass: return wordOf(state.record(0x01, target({0})), 6);
+    case LowPass: return wordOf(state.record(0x01, target({0})), 10);
+    case BandFreq: return wordOf(state.record(0x20, target({0, WideBand})), 3);
+    case BandQ: return wordOf(state.record(0x20, target({0, WideBand})), 5);
+    default: return wordOf(state.record(0x43), 4);
+    }
+}
+
 // Answers the link direction dialog as its OK (result 1) or cancel does: OK leaves the
 // chosen direction in LinkMode.
 kemrtest::ModalAnswerPtr answerLink(int mode, int result)
@@ -136,6 +203,7 @@ class TestOutputs : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
     void cleanupTestCase();
 
     void highlight_data();
@@ -159,15 +227,67 @@ private slots:
     void sources();
 
     void editsReachDevice();
+    void wideValuesSurviveRecall_data();
+    void wideValuesSurviveRecall();
 
 private:
+    MainWindow *linkedWindow();
+    void closeLink();
+
     EditorWindow fixture;
+    QByteArray linkedFor;   // the test function whose rows share the link to the emulated device
 };
+
+void TestOutputs::init()
+{
+    if (!linkedFor.isEmpty() && linkedFor != QTest::currentTestFunction())
+        closeLink();
+}
 
 void TestOutputs::cleanupTestCase()
 {
+    closeLink();
     fixture.release();
     CommunicationThread::shutdown();
+}
+
+// The window linked to the emulated device after a load: the first row of a test function
+// opens the link, the next rows keep it. Every row starts on a fresh device and the data
+// model's defaults.
+MainWindow *TestOutputs::linkedWindow()
+{
+    DeviceEmulator &device = DeviceEmulator::instance();
+    const bool linked = linkedFor == QTest::currentTestFunction() && CommunicationThread::isConnected;
+    if (linked) {
+        device.setDeviceState(emulator::DeviceState());
+    } else {
+        closeLink();
+        device.reset();
+    }
+    MainWindow *w = fixture.prepare(!linked);
+    if (!linked) {
+        w->initAfterShow();
+        const bool connected = QTest::qWaitFor(
+            [w] { return w->form()->toolButton_Connect->text() == QLatin1String("Connected"); }, 20000);
+        if (!connected)
+            return nullptr;
+        linkedFor = QTest::currentTestFunction();
+    }
+    // The load's progress box has closed; typed values need the window active again.
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w) ? w : nullptr;
+}
+
+void TestOutputs::closeLink()
+{
+    if (linkedFor.isEmpty())
+        return;
+    linkedFor.clear();
+    if (MainWindow *w = fixture.get())
+        emit w->ThreadClose();
+    QTRY_VERIFY(!CommunicationThread::isConnected);
+    fixture.release();
+    DeviceEmulator::instance().reset();
 }
 
 void TestOutputs::highlight_data()
@@ -984,6 +1104,56 @@ void TestOutputs::editsReachDevice()
     QTRY_VERIFY(!CommunicationThread::isConnected);
     fixture.release();
     device.reset();
+}
+
+void TestOutputs::wideValuesSurviveRecall_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("previous");   // a value entered first, 0 none
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("word");       // the 16-bit value the device holds
+    QTest::addColumn<QString>("shown");  // the editor after the recall
+
+    QTest::newRow("high-pass 255 Hz") << int(HighPass) << 0 << "255" << 255 << "255Hz";
+    QTest::newRow("high-pass 511 Hz") << int(HighPass) << 0 << "511" << 511 << "511Hz";
+    QTest::newRow("low-pass 8959 Hz") << int(LowPass) << 0 << "8959" << 8959 << "8959Hz";
+    QTest::newRow("low-pass 19967 Hz") << int(LowPass) << 0 << "19967" << 19967 << "19967Hz";
+    QTest::newRow("low-pass 8885 Hz, then 8959 Hz") << int(LowPass) << 8885 << "8959" << 8959 << "8959Hz";
+    QTest::newRow("band frequency 255 Hz") << int(BandFreq) << 0 << "255" << 255 << "255";
+    QTest::newRow("band frequency 19967 Hz") << int(BandFreq) << 0 << "19967" << 19967 << "19967";
+    QTest::newRow("Q 1.023") << int(BandQ) << 0 << "1.023" << 1023 << "1.023";
+    QTest::newRow("Q 0.511") << int(BandQ) << 0 << "0.511" << 511 << "0.511";
+    QTest::newRow("power saving 255 s") << int(PowerSaving) << 0 << "255" << 255 << "255s";
+    QTest::newRow("power saving 300 s, then 511 s") << int(PowerSaving) << 300 << "511" << 511 << "511s";
+}
+
+// A 16-bit value whose low byte is 0xFF is a value: the device keeps it whole, and a
+// preset stored and recalled shows the user what they typed.
+void TestOutputs::wideValuesSurviveRecall()
+{
+    QFETCH(int, field);
+    QFETCH(int, previous);
+    QFETCH(QString, typed);
+    QFETCH(int, word);
+    QFETCH(QString, shown);
+
+    MainWindow *w = linkedWindow();
+    QVERIFY(w);
+    // 1. The edits, each one reaching the device before the next.
+    if (previous > 0) {
+        enterWide(w, field, QString::number(previous));
+        QTRY_COMPARE(deviceWide(field), previous);
+    }
+    enterWide(w, field, typed);
+    QTRY_COMPARE(deviceWide(field), word);
+
+    // 2. Preset 1 stored and recalled: the load after the recall leaves the typed value shown.
+    w->onSaveMode(0);
+    QCOMPARE(DeviceEmulator::instance().state().presets.stores, 1);
+    w->onLoadMode(0);
+    QCOMPARE(DeviceEmulator::instance().state().presets.recalls, 1);
+    QCOMPARE(deviceWide(field), word);
+    QCOMPARE(shownWide(w, field), shown);
 }
 
 QTEST_MAIN(TestOutputs)
