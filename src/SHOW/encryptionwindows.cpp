@@ -97,14 +97,22 @@ void EncryptionWindows::on_pushButton_2_clicked()
     }
     if (!deviceConnected())
         return;
+    if (!DataLock.isEmpty() && entry != DataLock) {
+        ui->label->setText(AllData::byLanguage("密码错误", "密碼錯誤", "Password error"));
+        startOneShot(this, ErrorShownMs, QStringLiteral("passwordErrorTimer"),
+                     [this] { ui->label->clear(); });
+        return;
+    }
+    // A lock that the device cannot be told of is not shown either.
+    if (!AllData::passwordsFitWith(DataLockEntry, DataLock.isEmpty() ? entry : QString())) {
+        tipDialog->setTipData(1, QStringLiteral(":/prefix/image/error.png"), NameTables[Name::Error],
+                              AllData::operationFailedText(), NameTables[Name::OK], QString(),
+                              QString());
+        tipDialog->exec();
+        return;
+    }
 
     if (!DataLock.isEmpty()) {
-        if (entry != DataLock) {
-            ui->label->setText(AllData::byLanguage("密码错误", "密碼錯誤", "Password error"));
-            startOneShot(this, ErrorShownMs, QStringLiteral("passwordErrorTimer"),
-                         [this] { ui->label->clear(); });
-            return;
-        }
         DataLock.clear();
         emit sigPassword(false);
     } else {

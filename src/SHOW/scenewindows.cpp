@@ -134,9 +134,22 @@ bool SceneWindows::refusesAction()
     return false;
 }
 
+// A recall, store or delete that the device could not be told the lock passwords of.
+bool SceneWindows::refusesPasswords(int entry, const QString &password)
+{
+    if (AllData::passwordsFitWith(entry, password))
+        return false;
+    message(1, ":/prefix/image/error.png", AllData::operationFailedText(), NameTables[Name::OK]);
+    return true;
+}
+
 void SceneWindows::on_pushButton_OK_clicked()
 {
     if (refusesAction())
+        return;
+    // A recall makes the preset's lock the current one; a store gives the preset the current lock.
+    if (saveMode ? refusesPasswords(selectedPreset, DataLock)
+                 : refusesPasswords(DataLockEntry, ScenePasswords[selectedPreset]))
         return;
     if (saveMode) {
         // The rest follows in onEnterName when a name is confirmed.
@@ -152,7 +165,7 @@ void SceneWindows::on_pushButton_OK_clicked()
 
 void SceneWindows::on_pushButton_Delete_clicked()
 {
-    if (refusesAction())
+    if (refusesAction() || refusesPasswords(selectedPreset, QString()))
         return;
     const QString question =
         AllData::byLanguage("确定删除内置音效 %1", "確定刪除内置音效 %1",

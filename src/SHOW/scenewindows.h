@@ -52,6 +52,7 @@ protected:
 
 private:
     bool refusesAction();
+    bool refusesPasswords(int entry, const QString &password);
     int message(int mode, const char *icon, const QString &text, const QString &button1,
                 const QString &button2 = QString());
     EnterDialog *nameDialog();

@@ -237,7 +237,7 @@ void MainWindow::replyClearData(const QByteArray &buf)
         waitDialog->dialogHide();
     setEnabled(true);
     tipDialog->setTipData(1, QStringLiteral(":/prefix/image/error.png"), NameTables[Name::Error],
-                          AllData::byLanguage("操作失败!", "操作失敗!", "Operation failed!"),
+                          AllData::operationFailedText(),
                           NameTables[Name::OK], QString(), QString());
     tipDialog->exec();
     // A failed clear has already emptied the passwords on both sides.

@@ -7,6 +7,7 @@
 #include "mainwindowshared.h"
 #include "protocol.h"
 #include "scenewindows.h"
+#include "tipdialog.h"
 #include "waitdialog.h"
 
 #include <QTimer>
@@ -24,6 +25,18 @@ bool isPreset(int preset)
 }
 
 } // namespace
+
+bool mainwindow::passwordsSendable(TipDialog *tip,
+                                   const std::array<QString, ScenePasswordCount> &passwords)
+{
+    if (AllData::passwordsFit(passwords))
+        return true;
+    DLOG << "密码无法发送，操作取消";
+    tip->setTipData(1, QStringLiteral(":/prefix/image/error.png"), NameTables[Name::Error],
+                    AllData::operationFailedText(), NameTables[Name::OK], QString(), QString());
+    tip->exec();
+    return false;
+}
 
 void MainWindow::on_toolButton_Load_clicked()
 {
@@ -44,8 +57,12 @@ void MainWindow::onLoadMode(int num)
         return;
     }
     // 1. The recalled preset's lock becomes the current lock.
+    std::array<QString, ScenePasswordCount> passwords = ScenePasswords;
+    passwords[DataLockEntry] = ScenePasswords[num];
+    if (!passwordsSendable(tipDialog.get(), passwords))
+        return;
     setEnabled(false);
-    ScenePasswords[DataLockEntry] = ScenePasswords[num];
+    ScenePasswords = passwords;
     SenderData(0, protocol::NoReply, protocol::GroupPasswords, protocol::FieldPasswords);
     AllData::waitMs(100);
 
@@ -67,6 +84,10 @@ void MainWindow::onSaveMode(int num, QString name)
         DLOG << "MainWindow::onSaveMode Error:" << num;
         return;
     }
+    std::array<QString, ScenePasswordCount> passwords = ScenePasswords;
+    passwords[num] = ScenePasswords[DataLockEntry];
+    if (!passwordsSendable(tipDialog.get(), passwords))
+        return;
     setEnabled(false);
     heartTimer->stop();
     // 1. The new name is already in PresetNames.
@@ -74,7 +95,7 @@ void MainWindow::onSaveMode(int num, QString name)
         SenderData(0, protocol::NoReply, protocol::GroupPresetName, -1, -1, num);
 
     // 2. The stored preset takes the current lock.
-    ScenePasswords[num] = ScenePasswords[DataLockEntry];
+    ScenePasswords = passwords;
     SenderData(0, protocol::NoReply, protocol::GroupPasswords, protocol::FieldPasswords);
     CurrentPreset = num;
     setSceneLabel(num);
@@ -91,9 +112,13 @@ void MainWindow::onDeleteMode(int num)
         DLOG << "MainWindow::onDeleteMode Error:" << num;
         return;
     }
+    std::array<QString, ScenePasswordCount> passwords = ScenePasswords;
+    passwords[preset].clear();
+    if (!passwordsSendable(tipDialog.get(), passwords))
+        return;
     setEnabled(false);
     SenderData(0, protocol::NoReply, protocol::GroupOptionA, protocol::FieldPresetDelete, -1, num);
-    ScenePasswords[preset].clear();
+    ScenePasswords = passwords;
     SenderData(0, protocol::NoReply, protocol::GroupPasswords, protocol::FieldPasswords);
     runPresetProgress(AllData::byLanguage("删除进度", "删除進度", "Deletion progress"));
 }

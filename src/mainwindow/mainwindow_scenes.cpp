@@ -151,12 +151,12 @@ void MainWindow::startSceneSave(bool all)
 {
     const Kind kind = kindOf(all);
 
-    // 1. A password that does not fit its slot would shift the file: refused before anything runs.
+    // 1. A password longer than its slot would shift the file: refused before anything runs.
     if (!scenefile::passwordsFit(kind, ScenePasswords)) {
         DLOG << "密码长度错误，不保存场景文件";
         tell(tipDialog.get(), ":/prefix/image/error.png", Name::Error,
-             AllData::byLanguage("锁定密码不是6个字节，无法保存!", "鎖定密碼不是6個字節，無法保存!",
-                                 "A lock password is not 6 bytes long, the file cannot be saved!"));
+             AllData::byLanguage("锁定密码超过6个字节，无法保存!", "鎖定密碼超過6個字節，無法保存!",
+                                 "A lock password is longer than 6 bytes, the file cannot be saved!"));
         return;
     }
 
@@ -338,6 +338,11 @@ void MainWindow::openFile(QString Path, bool isType)
     }
 
     // 2. The file is taken: its passwords go first, then the start marker.
+    std::array<QString, ScenePasswordCount> passwords = ScenePasswords;
+    for (int i = scenefile::firstPasswordEntry(kind); i < ScenePasswordCount; ++i)
+        passwords[i] = contents.passwords[i];
+    if (!passwordsSendable(tipDialog.get(), passwords))
+        return;
     LoadedFileName = QFileInfo(Path).fileName();
     CurrentPreset = NoPreset;
     ++sceneSerial;
@@ -346,8 +351,7 @@ void MainWindow::openFile(QString Path, bool isType)
     sceneBatch = -1;
     heartTimer->stop();
     allScenes = isType;
-    for (int i = scenefile::firstPasswordEntry(kind); i < ScenePasswordCount; ++i)
-        ScenePasswords[i] = contents.passwords[i];
+    ScenePasswords = passwords;
     FileBuffer = contents.images;
     SenderData(0, protocol::NoReply, protocol::GroupPasswords, protocol::FieldPasswords, -1);
     emit sigsetTime(TransferPeriodMs, TransferPeriodMs);

@@ -19,6 +19,8 @@
     ui->p##18, ui->p##19, ui->p##20, ui->p##21, ui->p##22, ui->p##23, ui->p##24, ui->p##25, \
     ui->p##26, ui->p##27, ui->p##28, ui->p##29, ui->p##30, ui->p##31
 
+class TipDialog;
+
 namespace mainwindow {
 
 inline constexpr char ActiveButtonStyle[] =
@@ -91,6 +93,10 @@ inline bool fits(const QByteArray &buf, int size, const char *what)
     DLOG << "reply dropped, too short:" << what << buf.toHex(' ');
     return false;
 }
+
+// Whether the passwords command can be built from these passwords; if not, the action that
+// needed it sends and changes nothing and the box tells the user.
+bool passwordsSendable(TipDialog *tip, const std::array<QString, ScenePasswordCount> &passwords);
 
 // Clears MainWindow's send flag for a programmatic refresh and puts back the value it found.
 class SendSuppressor

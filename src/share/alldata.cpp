@@ -243,6 +243,11 @@ QString AllData::offWord()
     return byLanguage("关闭", "關閉", "OFF");
 }
 
+QString AllData::operationFailedText()
+{
+    return byLanguage("操作失败!", "操作失敗!", "Operation failed!");
+}
+
 QString AllData::levelToText(int level)
 {
     if (level == 0)

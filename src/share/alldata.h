@@ -290,6 +290,8 @@ public:
     static int scaleValue(int a, int b, int c);
     static int clampLevel(int level);
     static QString offWord();
+    // The message of an action that could not send what it needed.
+    static QString operationFailedText();
     // The text of the current LanguageIndex among the three (UTF-8) texts.
     static QString byLanguage(const char *zhCN, const char *zhTW, const char *en);
     static QString roleName(int channelType);
@@ -312,6 +314,13 @@ public:
     static void waitMs(int ms);
     static QString gbkToString(const QByteArray &bytes, int count);
     static QByteArray presetNameBytes(const QString &name);
+    // A lock password's six bytes in the passwords command and in scene files: six 0xFF
+    // when empty, else its GBK bytes filled with zero bytes to six; empty when longer.
+    static QByteArray passwordBytes(const QString &password);
+    // True when every password has its six bytes, so the passwords command can be built.
+    static bool passwordsFit(const std::array<QString, ScenePasswordCount> &passwords);
+    // The same for ScenePasswords with one entry replaced.
+    static bool passwordsFitWith(int entry, const QString &password);
     static void writeFile(const QString &path, const QByteArray &data);
     static void writeTextFile(const QString &path, const QString &content);
     static bool makeDir(const QString &path);

@@ -271,17 +271,13 @@ bool passwordRecord(Payload &p, int CTL)
     if (CTL != FieldPasswords)
         return true;
     for (int k = 0; k < ScenePasswordCount; ++k) {
-        if (ScenePasswords[k].isEmpty()) {
-            p.fill(PasswordLength);
-            continue;
-        }
-        const QByteArray bytes = gbkCodec()->fromUnicode(ScenePasswords[k]);
-        // A password of another length would shift every later field.
-        if (bytes.size() != PasswordLength) {
-            DLOG << "密码长度错误" << k << bytes.size();
+        const QByteArray field = AllData::passwordBytes(ScenePasswords[k]);
+        // A longer password would shift every later field.
+        if (field.isEmpty()) {
+            DLOG << "密码长度错误" << k;
             return false;
         }
-        p.bytes.append(bytes);
+        p.bytes.append(field);
     }
     p.fill(8);
     return true;
@@ -531,6 +527,35 @@ QByteArray AllData::maskedHex(const QByteArray &bytes)
         i = qMax(last + 1, i + 4);
     }
     return hex;
+}
+
+QByteArray AllData::passwordBytes(const QString &password)
+{
+    if (password.isEmpty())
+        return QByteArray(PasswordLength, char(protocol::NotSet));
+    QByteArray bytes = gbkCodec()->fromUnicode(password);
+    if (bytes.size() > PasswordLength)
+        return QByteArray();
+    // Readers stop at the first zero byte, so a shorter password reads back unchanged.
+    bytes.append(PasswordLength - bytes.size(), '\0');
+    return bytes;
+}
+
+bool AllData::passwordsFit(const std::array<QString, ScenePasswordCount> &passwords)
+{
+    for (const QString &password : passwords) {
+        if (passwordBytes(password).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+bool AllData::passwordsFitWith(int entry, const QString &password)
+{
+    std::array<QString, ScenePasswordCount> passwords = ScenePasswords;
+    if (entry >= 0 && entry < ScenePasswordCount)
+        passwords[entry] = password;
+    return passwordsFit(passwords);
 }
 
 QByteArray AllData::presetNameBytes(const QString &name)

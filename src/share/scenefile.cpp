@@ -78,10 +78,7 @@ int batchNumber(int scene, int group, int item)
 
 QByteArray passwordSlot(const QString &password)
 {
-    if (password.isEmpty())
-        return QByteArray(PasswordLength, char(0xFF));
-    const QByteArray bytes = gbk()->fromUnicode(password);
-    return bytes.size() == PasswordLength ? bytes : QByteArray();
+    return AllData::passwordBytes(password);
 }
 
 QString slotPassword(const QByteArray &slot)

@@ -74,6 +74,17 @@ void SceneFormatTest::writeAndRead_data()
         << QStringList{"313131313131", Empty, "b3acb5cdd2f4", Empty, "353535353535", Empty, "373737373737"}
         << AllFileBytes << 11;
     QTest::newRow("all scenes, no lock") << true << none << times(7, Empty) << AllFileBytes << 11;
+    // Shorter passwords are filled with zero bytes and read back as they were.
+    QStringList five = none;
+    five[6] = QStringLiteral("12345");
+    QTest::newRow("one scene, password of five") << false << five << QStringList{"313233343500"}
+                                                 << SingleFileBytes << 15;
+    QStringList shortOnes = none;
+    shortOnes[1] = QStringLiteral("ab");
+    shortOnes[3] = QStringLiteral("超");
+    QTest::newRow("all scenes, short passwords")
+        << true << shortOnes
+        << QStringList{Empty, "616200000000", Empty, "b3ac00000000", Empty, Empty, Empty} << AllFileBytes << 11;
 }
 
 void SceneFormatTest::writeAndRead()
@@ -132,9 +143,8 @@ void SceneFormatTest::composeRefuses_data()
     QTest::newRow("one scene, a byte short") << false << 6999 << 6 << "";
     QTest::newRow("one scene, a batch too many") << false << 7040 << 6 << "";
     QTest::newRow("all scenes, one scene only") << true << 7000 << 6 << "";
-    QTest::newRow("current password of five") << false << 7000 << 6 << "12345";
     QTest::newRow("current password of seven") << false << 7000 << 6 << "1234567";
-    QTest::newRow("preset password of two GBK bytes") << true << 49000 << 3 << QStringLiteral("超");
+    QTest::newRow("preset password of eight GBK bytes") << true << 49000 << 3 << QStringLiteral("超低音乐");
 }
 
 void SceneFormatTest::composeRefuses()

@@ -4,6 +4,7 @@
 #include "alldata.h"
 #include "communicationthread.h"
 #include "deviceemulator.h"
+#include "dlineedit.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
 #include "scenetests.h"
@@ -435,6 +436,10 @@ private slots:
     void saveOnFullDisk();
     void savePasswords_data();
     void savePasswords();
+    void shortPasswords_data();
+    void shortPasswords();
+    void unsendablePasswords_data();
+    void unsendablePasswords();
     void startPath_data();
     void startPath();
     void upload_data();
@@ -450,6 +455,7 @@ private slots:
 
 private:
     bool connectDevice();
+    bool reloadFrom(const QStringList &slotsHex);
     bool linkedAndIdle() const;
     void runUpload(const std::function<void()> &start, bool all);
     QString writeSceneFile(const QString &name, bool all, const QByteArray &image,
@@ -810,10 +816,12 @@ void SceneTransferTest::savePasswords_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("refused");
 
-    QTest::newRow("one scene, current password of five") << false << 6 << "12345" << true;
+    QTest::newRow("one scene, current password of five") << false << 6 << "12345" << false;
     QTest::newRow("one scene, current password of seven") << false << 6 << "1234567" << true;
-    QTest::newRow("one scene, preset password of five") << false << 2 << "12345" << false;
-    QTest::newRow("all scenes, preset password of five") << true << 2 << "12345" << true;
+    QTest::newRow("one scene, preset password of seven") << false << 2 << "1234567" << false;
+    QTest::newRow("all scenes, preset password of seven") << true << 2 << "1234567" << true;
+    QTest::newRow("all scenes, GBK password of eight bytes") << true << 2 << QStringLiteral("超低音A")
+                                                             << true;
     QTest::newRow("all scenes, GBK password of six bytes") << true << 2 << QStringLiteral("超低音")
                                                            << false;
 }
@@ -826,7 +834,7 @@ void SceneTransferTest::savePasswords()
     QFETCH(bool, refused);
     ScenePasswords[entry] = password;
 
-    // A password that does not fit its slot refuses the save before the file dialog.
+    // A password longer than its slot refuses the save before the file dialog.
     Outgoing out(window.get());
     FileDialogSeen seen;
     auto chooser = answerFileDialog(QString(), &seen, refused ? 25 : kemrtest::DefaultTries);
@@ -840,7 +848,7 @@ void SceneTransferTest::savePasswords()
     QTRY_VERIFY(shown.done());
     if (refused) {
         QCOMPARE(shown.texts(),
-                 QStringList{QStringLiteral("A lock password is not 6 bytes long, the file cannot be saved!")});
+                 QStringList{QStringLiteral("A lock password is longer than 6 bytes, the file cannot be saved!")});
         QVERIFY(showsIcon(shown.shown.first(), "error.png"));
     }
 
@@ -849,6 +857,244 @@ void SceneTransferTest::savePasswords()
     QVERIFY(QDir(dir->path()).isEmpty());
     QVERIFY(storedPath().isEmpty());
     QVERIFY(timerRuns(window.get(), 2000));
+}
+
+// The device holds these password slots (hex, six bytes each); the window loads them.
+bool SceneTransferTest::reloadFrom(const QStringList &slotsHex)
+{
+    DeviceState state;
+    state.records[QByteArray(1, char(0xC0))] =
+        QByteArray::fromHex(("c0" + slotsHex.join(QString()) + QString(16, QLatin1Char('f'))).toLatin1());
+    DeviceEmulator &device = DeviceEmulator::instance();
+    device.setDeviceState(state);
+    emit window->ThreadClose();
+    if (!QTest::qWaitFor([] { return !CommunicationThread::isConnected; }))
+        return false;
+    device.clearTraffic();
+    window->onUsbDeviceChange(true, QStringLiteral("28E9"), QStringLiteral("128A"));
+    // The identify goes out as the load's box opens; the load is over when it closes.
+    return QTest::qWaitFor([&device] { return !positionsOf(device.receivedFrames(), 0xF0, 0x00).isEmpty(); },
+                           LoadTimeoutMs)
+           && QTest::qWaitFor([this] { return linkedAndIdle(); }, LoadTimeoutMs);
+}
+
+// The password slots the device holds, in hex.
+QStringList deviceSlots()
+{
+    const QByteArray record = DeviceEmulator::instance().state().record(0xC0);
+    QStringList slotsHex;
+    for (int i = 0; i < 7; ++i)
+        slotsHex << QString::fromLatin1(record.mid(1 + 6 * i, 6).toHex());
+    return slotsHex;
+}
+
+void SceneTransferTest::shortPasswords_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QStringList>("before");   // the device's slots
+    QTest::addColumn<QStringList>("after");    // its slots after the action
+    QTest::addColumn<QStringList>("read");     // the passwords a load then reads
+
+    // "ab" followed by zero bytes, as the device may report it; a file slot "12", a zero, "abc".
+    const QString ab = QStringLiteral("616200000000");
+    const QString locked = QStringLiteral("313233343536");
+    const QString twelve = QStringLiteral("313200000000");
+    const QString e = Empty;
+    QTest::newRow("lock") << "lock" << QStringList{e, ab, e, e, e, e, e}
+                          << QStringList{e, ab, e, e, e, e, locked}
+                          << QStringList{"", "ab", "", "", "", "", "123456"};
+    QTest::newRow("unlock") << "unlock" << QStringList{e, ab, e, e, e, e, locked}
+                            << QStringList{e, ab, e, e, e, e, e}
+                            << QStringList{"", "ab", "", "", "", "", ""};
+    QTest::newRow("store in preset 4 under the lock ab")
+        << "store" << QStringList{e, ab, e, e, e, e, ab} << QStringList{e, ab, e, ab, e, e, ab}
+        << QStringList{"", "ab", "", "ab", "", "", "ab"};
+    QTest::newRow("recall preset 2") << "recall" << QStringList{e, ab, e, e, e, e, e}
+                                     << QStringList{e, ab, e, e, e, e, ab}
+                                     << QStringList{"", "ab", "", "", "", "", "ab"};
+    QTest::newRow("delete preset 3") << "delete" << QStringList{e, ab, locked, e, e, e, e}
+                                     << QStringList{e, ab, e, e, e, e, e}
+                                     << QStringList{"", "ab", "", "", "", "", ""};
+    QTest::newRow("upload one scene") << "upload one" << QStringList{e, ab, e, e, e, e, e}
+                                      << QStringList{e, ab, e, e, e, e, twelve}
+                                      << QStringList{"", "ab", "", "", "", "", "12"};
+    QTest::newRow("upload all scenes") << "upload all" << QStringList{e, ab, e, e, e, e, e}
+                                       << QStringList{e, twelve, e, e, e, e, e}
+                                       << QStringList{"", "12", "", "", "", "", ""};
+    QTest::newRow("save one scene") << "save one" << QStringList{e, ab, e, e, e, e, ab}
+                                    << QStringList{ab} << QStringList{};
+    QTest::newRow("save all scenes") << "save all" << QStringList{e, ab, e, e, e, e, e}
+                                     << QStringList{e, ab, e, e, e, e, e} << QStringList{};
+}
+
+// A password shorter than six bytes, read from the device or a file, goes back unchanged
+// (filled with zero bytes) with every other password, and a file can be saved with it.
+void SceneTransferTest::shortPasswords()
+{
+    QFETCH(QString, action);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, read);
+    QVERIFY(reloadFrom(before));
+    QCOMPARE(ScenePasswords[1], before.at(1) == Empty ? QString() : QStringLiteral("ab"));
+
+    const auto typeInLockDialog = [this](const QString &text) {
+        auto answer = kemrtest::answerModalOf("EncryptionWindows", [text](QDialog *d) -> QString {
+            d->findChild<DLineEdit *>(QStringLiteral("lineEdit"))->setText(text);
+            auto *button = d->findChild<QPushButton *>(QStringLiteral("pushButton_2"));
+            if (!button->isEnabled())
+                return QStringLiteral("the button is disabled");
+            button->click();
+            return QString();
+        });
+        window->onEncryption();
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+    };
+    const bool all = action.endsWith(QLatin1String("all"));
+    if (action == QLatin1String("lock") || action == QLatin1String("unlock")) {
+        typeInLockDialog(QStringLiteral("123456"));
+    } else if (action == QLatin1String("store")) {
+        window->onSaveMode(3, QString());
+    } else if (action == QLatin1String("recall")) {
+        window->onLoadMode(1);
+    } else if (action == QLatin1String("delete")) {
+        window->onDeleteMode(0x52);
+    } else if (action.startsWith(QLatin1String("upload"))) {
+        QStringList slotsHex{QStringLiteral("313200616263")};
+        if (all)
+            slotsHex = QStringList{Empty, QStringLiteral("313200616263"), Empty, Empty, Empty, Empty, Empty};
+        const QString path = writeSceneFile(all ? QStringLiteral("p.znas") : QStringLiteral("p.znss"), all,
+                                            images(all ? 7 : 1, 5), slotsHex);
+        runUpload([&] { window->openFile(path, all); }, all);
+    } else {
+        const QString path = dir->filePath(all ? QStringLiteral("p_KEMR406T.znas")
+                                               : QStringLiteral("p_KEMR406T.znss"));
+        FileDialogSeen seen;
+        auto chooser = answerFileDialog(path, &seen);
+        if (all)
+            window->onSaveLocal();
+        else
+            window->onSavePC();
+        QVERIFY2(chooser->answered, qPrintable(chooser->error));
+        // The file holds the slots as the device sent them.
+        const QByteArray images = DeviceEmulator::instance().state().scenes.images;
+        QCOMPARE(decipherBlocks(readBytes(path), DefaultKey),
+                 plaintext(all, images.left(all ? 7 * ImageBytes : ImageBytes), after));
+        QCOMPARE(deviceSlots(), before);
+        return;
+    }
+
+    // The device holds every password as read; a load reads them back.
+    QTRY_COMPARE(deviceSlots(), after);
+    QTRY_VERIFY(linkedAndIdle());
+    QVERIFY(reloadFrom(after));
+    QCOMPARE(QStringList(ScenePasswords.begin(), ScenePasswords.end()), read);
+}
+
+void SceneTransferTest::unsendablePasswords_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("locked");
+
+    QTest::newRow("lock in its dialog") << "lock" << false;
+    QTest::newRow("unlock in its dialog") << "unlock" << true;
+    QTest::newRow("recall in the preset dialog") << "dialog recall" << false;
+    QTest::newRow("store in the preset dialog") << "dialog store" << false;
+    QTest::newRow("delete in the preset dialog") << "dialog delete" << false;
+    QTest::newRow("recall") << "recall" << false;
+    QTest::newRow("store") << "store" << true;
+    QTest::newRow("delete") << "delete" << false;
+    QTest::newRow("upload one scene") << "upload" << false;
+}
+
+// A password longer than its six bytes cannot be sent: the action that needed the
+// passwords says so, sends nothing and changes neither its dialog nor the data model.
+void SceneTransferTest::unsendablePasswords()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, locked);
+    // Presets 4 and 5 hold passwords of seven bytes: whichever entry an action replaces,
+    // one of them is left to send.
+    ScenePasswords[2] = QStringLiteral("2222");
+    ScenePasswords[3] = QStringLiteral("1234567");
+    ScenePasswords[4] = QStringLiteral("7654321");
+    if (locked) {
+        DataLock = QStringLiteral("123456");
+        window->onPassword(true);
+    }
+    const auto passwordsBefore = ScenePasswords;
+    PresetNames[3] = QStringLiteral("Four");
+    LoadedFileName = QStringLiteral("before.znss");
+    CurrentPreset = 5;
+    const QString path = writeSceneFile(QStringLiteral("u.znss"), false, images(1, 7), {"313131313131"});
+
+    Outgoing out(window.get());
+    Messages shown({0});
+    bool dialogStayed = false;
+    const auto inDialog = [&](const char *className, const std::function<void(QDialog *)> &steps) {
+        auto answer = kemrtest::answerModalOf(className, [steps, &dialogStayed](QDialog *d) -> QString {
+            steps(d);
+            dialogStayed = d->isVisible();
+            d->reject();
+            return QString();
+        });
+        return answer;
+    };
+    kemrtest::ModalAnswerPtr answer;
+    // A store that went on would ask for the name: turned away, so the case ends.
+    auto nameBox = kemrtest::answerModalOf("EnterDialog", [](QDialog *d) {
+        d->reject();
+        return QString();
+    });
+    if (action == QLatin1String("lock") || action == QLatin1String("unlock")) {
+        answer = inDialog("EncryptionWindows", [](QDialog *d) {
+            d->findChild<DLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("123456"));
+            d->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
+        });
+        window->onEncryption();
+    } else if (action.startsWith(QLatin1String("dialog"))) {
+        const QString button = action.endsWith(QLatin1String("delete")) ? QStringLiteral("pushButton_Delete")
+                                                                       : QStringLiteral("pushButton_OK");
+        answer = inDialog("SceneWindows", [button](QDialog *d) {
+            d->findChild<QToolButton *>(QStringLiteral("toolButton_Mode4"))->click();
+            d->findChild<QPushButton *>(button)->click();
+        });
+        if (action.endsWith(QLatin1String("store")))
+            window->on_toolButton_Save_clicked();
+        else
+            window->on_toolButton_Load_clicked();
+    } else if (action == QLatin1String("recall")) {
+        window->onLoadMode(3);
+    } else if (action == QLatin1String("store")) {
+        window->onSaveMode(3, QString());
+    } else if (action == QLatin1String("delete")) {
+        window->onDeleteMode(0x53);
+    } else {
+        window->openFile(path, false);
+    }
+    if (answer)
+        QVERIFY2(answer->answered, qPrintable(answer->error));
+    QTRY_VERIFY(shown.done());
+
+    QCOMPARE(shown.texts(), QStringList{QStringLiteral("Operation failed!")});
+    QCOMPARE(dialogStayed, bool(answer));
+    int sent = 0;
+    for (int group : {0xC0, 0x5A, 0x45, 0x42, 0x90, 0x50, 0xF0})
+        sent += out.count(group);
+    QCOMPARE(sent, 0);
+    QCOMPARE(ScenePasswords, passwordsBefore);
+    QCOMPARE(PresetNames[3], QStringLiteral("Four"));
+    PresetNames[3].clear();
+    QCOMPARE(LoadedFileName, QStringLiteral("before.znss"));
+    QCOMPARE(CurrentPreset, 5);
+    QCOMPARE(window->findChild<QLabel *>(QStringLiteral("lockOverlay"))->isHidden(), !locked);
+    QVERIFY(window->isEnabled());
+    QVERIFY(!progressBox()->isVisible());
+    QVERIFY(timerRuns(window.get(), 2000));
+    if (locked) {
+        DataLock.clear();
+        window->onPassword(false);
+    }
 }
 
 void SceneTransferTest::startPath_data()

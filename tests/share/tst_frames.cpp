@@ -202,29 +202,33 @@ void FrameTest::commandFrame()
 void FrameTest::passwordLength_data()
 {
     QTest::addColumn<QString>("password");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("six digits") << QStringLiteral("000000") << true;
-    QTest::newRow("three two-byte characters") << QStringLiteral("密码锁") << true;
-    QTest::newRow("five digits") << QStringLiteral("12345") << false;
-    QTest::newRow("seven digits") << QStringLiteral("1234567") << false;
-    QTest::newRow("six characters, twelve bytes") << QStringLiteral("一二三四五六") << false;
+    QTest::addColumn<QByteArray>("field");   // its six bytes; empty: no frame
+    QTest::newRow("six digits") << QStringLiteral("000000") << QByteArray::fromHex("303030303030");
+    QTest::newRow("three two-byte characters") << QStringLiteral("密码锁") << QByteArray::fromHex("c3dcc2ebcbf8");
+    QTest::newRow("five digits") << QStringLiteral("12345") << QByteArray::fromHex("313233343500");
+    QTest::newRow("two letters") << QStringLiteral("ab") << QByteArray::fromHex("616200000000");
+    QTest::newRow("one two-byte character") << QStringLiteral("超") << QByteArray::fromHex("b3ac00000000");
+    QTest::newRow("seven digits") << QStringLiteral("1234567") << QByteArray();
+    QTest::newRow("six characters, twelve bytes") << QStringLiteral("一二三四五六") << QByteArray();
 }
 
-// A password of another length than six bytes would shift every later field.
+// A shorter password is filled with zero bytes, where every reader stops; a longer one
+// would shift every later field, so no frame is built.
 void FrameTest::passwordLength()
 {
     QFETCH(QString, password);
-    QFETCH(bool, accepted);
+    QFETCH(QByteArray, field);
     for (int entry : {0, 6}) {
         ScenePasswords = {};
         ScenePasswords[entry] = password;
         const QByteArray frame = AllData::buildCommandFrame(0xC0, 0x28, -1, 255, 255);
-        if (accepted) {
-            QCOMPARE(frame.size(), 3 + 51 + 1);
-            QCOMPARE(frame.mid(4 + entry * 6, 6), QTextCodec::codecForName("GBK")->fromUnicode(password));
-        } else {
+        if (field.isEmpty()) {
             QVERIFY(frame.isEmpty());
+            continue;
         }
+        QCOMPARE(frame.size(), 3 + 51 + 1);
+        QCOMPARE(frame.mid(4 + entry * 6, 6), field);
+        QCOMPARE(frame.mid(4 + (6 - entry) * 6, 6), QByteArray(6, char(0xFF)));
     }
 }
 
