@@ -92,7 +92,10 @@ void MainWindow::replyFirmware(const QByteArray &buf)
             // A packet after the last: the whole file is there.
             DLOG << "发送结束" << packet;
             emit sigSetLoad(100);
+            const int session = linkSession;
             AllData::waitMs(200);
+            if (!loadGoesOn(session))
+                return;
             SenderUpData(protocol::NoReply, protocol::GroupFirmware, 0x01, 0x01, 0xBB);
             return;
         }

@@ -215,9 +215,10 @@ void MainWindow::startDataWipe(const QString &waitText)
     progressTarget = 10;
     heartTimer->stop();
     SenderData(0, protocol::GroupClearData, protocol::GroupClearData, -1, -1, 0, 0);
+    const int session = linkSession;
     execWaitDialog(waitText);
     // A refused wipe closed the box to say so and started a reload: the load shows in it again.
-    if (reloadAfterRefusal && CommunicationThread::isConnected && connWatchdogTimer->isActive())
+    if (reloadAfterRefusal && loadGoesOn(session) && connWatchdogTimer->isActive())
         execWaitDialog(loadText());
     reloadAfterRefusal = false;
 }
@@ -226,9 +227,13 @@ void MainWindow::replyClearData(const QByteArray &buf)
 {
     if (!fits(buf, 2, "clear data"))
         return;
+    // The reload belongs to this link: after its end, a new link loads on its own.
+    const int session = linkSession;
     if (at(buf, 1) == 0) {
-        startOneShot(this, ReloadDelayMs, QStringLiteral("reloadDeviceDataTimer"),
-                     [this] { reloadDeviceData(); });
+        startOneShot(this, ReloadDelayMs, QStringLiteral("reloadDeviceDataTimer"), [this, session] {
+            if (loadGoesOn(session))
+                reloadDeviceData();
+        });
         return;
     }
 
@@ -240,6 +245,8 @@ void MainWindow::replyClearData(const QByteArray &buf)
                           AllData::operationFailedText(),
                           NameTables[Name::OK], QString(), QString());
     tipDialog->exec();
+    if (!loadGoesOn(session))
+        return;
     // A failed clear has already emptied the passwords on both sides.
     if (!lockOverlay->isHidden() && DataLock.isEmpty())
         onPassword(false);

@@ -61,15 +61,28 @@ void MainWindow::onLoadMode(int num)
     passwords[DataLockEntry] = ScenePasswords[num];
     if (!passwordsSendable(tipDialog.get(), passwords))
         return;
+    // A link that ends during a wait has said so and put the window right: nothing goes on.
+    const int session = linkSession;
+    const auto goesOn = [this, session] {
+        if (loadGoesOn(session))
+            return true;
+        if (!linkUp)
+            setEnabled(true);
+        return false;
+    };
     setEnabled(false);
     ScenePasswords = passwords;
     SenderData(0, protocol::NoReply, protocol::GroupPasswords, protocol::FieldPasswords);
     AllData::waitMs(100);
+    if (!goesOn())
+        return;
 
     // 2. Recall, then a whole load of what the device now holds.
     SenderData(0, protocol::NoReply, protocol::GroupPreset, protocol::FieldPresetRecall, -1, num);
     CurrentPreset = num;
     AllData::waitMs(1000);
+    if (!goesOn())
+        return;
     SenderData(0, protocol::ReplyIdentify, protocol::GroupLoad, -1, -1, protocol::LoadIdentify);
     connWatchdogTimer->start(WatchdogMs);
     heartTimer->stop();
@@ -162,7 +175,11 @@ void MainWindow::replyProgress(const QByteArray &buf)
             sceneWindows->setSceneUI(0);
         setSceneLabel(CurrentPreset);
     }
+    const int session = linkSession;
     AllData::waitMs(500);
+    // A link that ended meanwhile has closed the box; a new link's load keeps its own.
+    if (!loadGoesOn(session))
+        return;
     setEnabled(true);
     if (waitDialog->isVisible())
         waitDialog->dialogHide();

@@ -236,12 +236,14 @@ void MainWindow::replySceneBatch(const QByteArray &buf)
     // 4. Back to normal, whether or not the box is still shown.
     progressValue = 100;
     progressTarget = 100;
+    const int session = linkSession;
     AllData::waitMs(FullBarWaitMs);
-    hideDialogs();
     emit sigsetTime(TransferPeriodMs, NormalWritePeriodMs);
-    connWatchdogTimer->stop();
-    if (!CommunicationThread::isConnected)
+    // A link that ended meanwhile has closed the box; a new link's load keeps its own.
+    if (!loadGoesOn(session))
         return;
+    hideDialogs();
+    connWatchdogTimer->stop();
     heartTimer->start(HeartbeatMs);
     const int serial = sceneSerial;
     QTimer::singleShot(SaveEndMs, this, [this, serial] {
@@ -357,8 +359,9 @@ void MainWindow::openFile(QString Path, bool isType)
     emit sigsetTime(TransferPeriodMs, TransferPeriodMs);
     SenderData(0, protocol::NoReply, protocol::GroupSceneBracket, -1, -1,
                isType ? protocol::SceneAllStart : protocol::SceneOneStart);
+    const int session = linkSession;
     AllData::waitMs(MarkerWaitMs);
-    if (!sceneUploading || !CommunicationThread::isConnected) {
+    if (!sceneUploading || !loadGoesOn(session)) {
         DLOG << "设备已断开，不再上传";
         return;
     }

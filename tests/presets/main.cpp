@@ -16,6 +16,7 @@ int main(int argc, char **argv)
         {"DialogFrameTest", runDialogFrameTests},
         {"PresetDialogTest", runPresetDialogTests},
         {"PresetTest", runPresetTests},
+        {"LinkLossTest", runLinkLossTests},
     });
 #endif
     communication::CommunicationThread::shutdown();

@@ -17,6 +17,7 @@ int runDialogFrameTests(int argc, char **argv);
 int runPresetDialogTests(int argc, char **argv);
 int runPresetTests(int argc, char **argv);
 int runFirmwareTests(int argc, char **argv);
+int runLinkLossTests(int argc, char **argv);
 
 namespace presettests {
 
