@@ -307,15 +307,16 @@ void MainWindow::replyChannel(const QByteArray &buf)
             }
         }
     }
-    if (present(buf, 4) && present(buf, 5))
+    // A 16-bit value is absent only when its high byte is 0xFF: 8959 Hz travels as 22 FF.
+    if (present(buf, 4))
         rec.delay = quint16(word(buf, 4));
-    if (present(buf, 6) && present(buf, 7))
+    if (present(buf, 6))
         rec.eq.hpfFreq = word(buf, 6);
     if (present(buf, 8))
         rec.eq.hpfSlope = at(buf, 8);
     if (present(buf, 9))
         rec.eq.hpfType = at(buf, 9);
-    if (present(buf, 10) && present(buf, 11))
+    if (present(buf, 10))
         rec.eq.lpfFreq = word(buf, 10);
     if (present(buf, 12))
         rec.eq.lpfSlope = at(buf, 12);

@@ -90,6 +90,8 @@ private slots:
     void editsReachDevice();
     void replyRulings();
     void replyGroups();
+    void wideChannelValues_data();
+    void wideChannelValues();
     void badReplies_data();
     void badReplies();
     void unplugged();
@@ -330,6 +332,40 @@ void TestConnection::replyGroups()
     window->CommunicationData(bytes("42ffffffffffffffff01ffff"));
     QCOMPARE(int(ChannelData[0].channelType), 6);
     QCOMPARE(int(ChannelData[19].channelType), 35);
+}
+
+void TestConnection::wideChannelValues_data()
+{
+    QTest::addColumn<QByteArray>("reply");   // output 5's record, delay, high-pass, low-pass
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("hpf");
+    QTest::addColumn<int>("lpf");
+
+    // Values set before each row: delay 100, high-pass 40 Hz, low-pass 8885 Hz.
+    QTest::newRow("low byte 0xFF is a value") << bytes("0105ffff" "01ff" "00ff" "ffff" "22ff" "ffffffff")
+                                              << 511 << 255 << 8959;
+    QTest::newRow("19967 Hz") << bytes("0105ffff" "ffff" "ffff" "ffff" "4dff" "ffffffff") << 100 << 40
+                              << 19967;
+    QTest::newRow("high byte 0xFF: not set") << bytes("0105ffff" "ff10" "ff00" "ffff" "ff22" "ffffffff")
+                                             << 100 << 40 << 8885;
+    QTest::newRow("plain values") << bytes("0105ffff" "0030" "0050" "ffff" "2710" "ffffffff") << 48 << 80
+                                  << 10000;
+}
+
+// A delay or crossover frequency is absent only when its high byte is 0xFF.
+void TestConnection::wideChannelValues()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, delay);
+    QFETCH(int, hpf);
+    QFETCH(int, lpf);
+    ChannelData[5].delay = 100;
+    ChannelData[5].eq.hpfFreq = 40;
+    ChannelData[5].eq.lpfFreq = 8885;
+    window->CommunicationData(reply);
+    QCOMPARE(int(ChannelData[5].delay), delay);
+    QCOMPARE(int(ChannelData[5].eq.hpfFreq), hpf);
+    QCOMPARE(int(ChannelData[5].eq.lpfFreq), lpf);
 }
 
 void TestConnection::badReplies_data()
