@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <utility>
+
 TitleBarDrag::TitleBarDrag(QWidget *window, QWidget *titleBar)
     : QObject(window)
     , window(window)
@@ -54,16 +56,39 @@ QSize scaledSize(QSize designSize, bool keepOnScreen)
     return scaled;
 }
 
+QRect placement(QSize size, QSize minimum, const QRect &area)
+{
+    // One side: where it starts and its length.
+    const auto side = [](int length, int least, int start, int room) {
+        const int fitted = qMin(length, qMax(room, least));
+        return std::make_pair(fitted <= room ? start + (room - fitted) / 2 : start, fitted);
+    };
+    const auto [x, width] = side(size.width(), minimum.width(), area.x(), area.width());
+    const auto [y, height] = side(size.height(), minimum.height(), area.y(), area.height());
+    return QRect(x, y, width, height);
+}
+
+void placeOnScreen(QWidget *window)
+{
+    // The window's own screen; before it has one, the screen at its centre or the primary one.
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    // The layout may hold the window larger than its minimum size; it still starts at the
+    // area's edge then. move() places the corner of a system frame, if there is one.
+    const QRect target = placement(window->size(), window->minimumSize(), screen->availableGeometry());
+    if (target.size() != window->size())
+        window->resize(target.size());
+    window->move(target.topLeft());
+}
+
 void fixAndCentre(QWidget *window, QSize size)
 {
     window->setMinimumSize(0, 0);
     window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window->resize(size);
     window->setFixedSize(size);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QSize screenSize = screen->geometry().size();
-        window->move((screenSize.width() - size.width()) / 2, (screenSize.height() - size.height()) / 2);
-    }
+    placeOnScreen(window);
 }
 
 } // namespace FramelessFrame

@@ -7,13 +7,13 @@
 #include "channelwindows.h"
 #include "dcombobox.h"
 #include "dlineedit.h"
+#include "framelessframe.h"
 #include "mainwindowshared.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,7 +22,6 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QSet>
 #include <QToolButton>
 #include <QToolTip>
@@ -198,8 +197,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     if (!isMaximized()) {
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+        FramelessFrame::placeOnScreen(this);
         WindowMaximized = false;
     } else {
         WindowMaximized = true;

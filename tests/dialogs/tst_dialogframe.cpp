@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QtTest>
 
 using namespace dialogtest;
@@ -49,9 +50,10 @@ void TestFrame::sizeAndPlace_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("place");
 
-    // The offscreen screen is 800 x 600; maximised, the main window's scale is 1.5.
+    // The offscreen screen is 800 x 600; maximised, the main window's scale is 1.5. A dialog
+    // is centred along each side it fits and starts at the screen's edge along the others.
     auto row = [](const char *name, bool maximised, QSize size) {
-        const QPoint place((800 - size.width()) / 2, (600 - size.height()) / 2);
+        const QPoint place(qMax(0, (800 - size.width()) / 2), qMax(0, (600 - size.height()) / 2));
         QTest::addRow("%s %s", name, maximised ? "maximised" : "normal")
             << QString::fromLatin1(name) << maximised << size << place;
     };
@@ -73,7 +75,7 @@ void TestFrame::sizeAndPlace_data()
     row("SourceRatioWindows", false, {300, 180});
     row("SourceRatioWindows", true, {450, 270});
     row("SteerControlWindows", false, {700, 400});
-    // Wider than the screen: placed left of it.
+    // Wider than the screen: its size kept, its title bar on the screen.
     row("SteerControlWindows", true, {1050, 600});
 }
 
@@ -95,6 +97,14 @@ void TestFrame::sizeAndPlace()
     QCOMPARE(any.dialog->minimumSize(), size);
     QCOMPARE(any.dialog->maximumSize(), size);
     QCOMPARE(any.dialog->pos(), place);
+    // Inside the screen's free area wherever it fits; its title bar reachable in any case.
+    const QRect area = any.dialog->screen()->availableGeometry();
+    const QRect frame = any.dialog->frameGeometry();
+    if (frame.width() <= area.width() && frame.height() <= area.height())
+        QVERIFY(area.contains(frame));
+    auto *title = any.dialog->findChild<QWidget *>(QStringLiteral("widget_T"));
+    QVERIFY(title);
+    QVERIFY(area.contains(title->mapToGlobal(QPoint(0, 0))));
     QCOMPARE(any.dialog->windowFlags() & (Qt::FramelessWindowHint | Qt::CustomizeWindowHint),
              Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
 
