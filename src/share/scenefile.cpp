@@ -76,11 +76,6 @@ int batchNumber(int scene, int group, int item)
     return BatchesPerScene * scene + ItemsPerGroup * group + item;
 }
 
-QByteArray passwordSlot(const QString &password)
-{
-    return AllData::passwordBytes(password);
-}
-
 QString slotPassword(const QByteArray &slot)
 {
     if (slot.contains(char(0xFF)))
@@ -95,7 +90,7 @@ QString slotPassword(const QByteArray &slot)
 bool passwordsFit(Kind kind, const Passwords &passwords)
 {
     for (int i = firstPasswordEntry(kind); i < ScenePasswordCount; ++i) {
-        if (passwordSlot(passwords[i]).isEmpty())
+        if (AllData::passwordBytes(passwords[i]).isEmpty())
             return false;
     }
     return true;
@@ -132,8 +127,8 @@ QByteArray compose(Kind kind, const QByteArray &images, const Passwords &passwor
     }
     QByteArray plain = head(kind) + images;
     for (int i = firstPasswordEntry(kind); i < ScenePasswordCount; ++i) {
-        const QByteArray slot = passwordSlot(passwords[i]);
-        // A slot of another length would shift everything after it.
+        const QByteArray slot = AllData::passwordBytes(passwords[i]);
+        // A longer password would shift everything after it.
         if (slot.isEmpty()) {
             DLOG << "密码长度错误" << i;
             return QByteArray();

@@ -51,9 +51,6 @@ struct BatchIndex {
 BatchIndex splitBatch(int n);
 int batchNumber(int scene, int group, int item);
 
-// Six bytes of a password slot: six 0xFF when empty, else the GBK bytes filled
-// with zero bytes to six; empty when the GBK form is longer than six bytes.
-QByteArray passwordSlot(const QString &password);
 // The password of a slot: empty when it holds a 0xFF, else its GBK text up to the first zero.
 QString slotPassword(const QByteArray &slot);
 // True when every password the kind carries fits its six-byte slot.
