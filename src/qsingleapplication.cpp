@@ -138,19 +138,15 @@ QSingleApplication::QSingleApplication(int &argc, char **argv)
     DLOG << QStringLiteral("m_pServer") + name + QString::number(int(socket.error()));
 
     // 2. First instance: listen for the later ones, on this user's socket only. The lock
-    // is held until the server listens, where later instances then find it.
+    // is held until the server listens, where later instances then find it. With an access
+    // option set, Qt binds the socket in a fresh folder and renames it over the name, so a
+    // socket left by a killed instance is simply replaced.
     server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server, &QLocalServer::newConnection, this, &QSingleApplication::newLocalConnection);
     if (server->listen(path))
         return;
     DLOG << QStringLiteral("m_pServer") + name + QString::number(int(server->serverError()));
-    // 3. A crashed instance leaves its name behind: remove it and listen once more.
-    if (server->serverError() == QAbstractSocket::AddressInUseError) {
-        QLocalServer::removeServer(path);
-        if (server->listen(path))
-            return;
-    }
     qWarning() << "QSingleApplication: cannot listen on" << name << ":" << server->errorString();
 }
 
