@@ -136,7 +136,8 @@ void EncryptionWindows::on_pushButton_1_clicked()
                           AllData::byLanguage("是否清除所有数据?", "是否清除所有數據?",
                                               "Do you want to clear all data?"),
                           NameTables[Name::Cancel], NameTables[Name::OK], QString());
-    if (tipDialog->exec() != 1)
+    // The link may have ended while the question was open.
+    if (tipDialog->exec() != 1 || !deviceConnected())
         return;
     emit sigClearData();
     done(-1);

@@ -116,15 +116,21 @@ void SceneWindows::onSelectModel(int num)
     getButtonObj(num)->setStyleSheet(QString::fromLatin1(ChosenStyle));
 }
 
+bool SceneWindows::refusesWithoutLink()
+{
+    if (CommunicationThread::isConnected)
+        return false;
+    message(1, ":/prefix/image/not_connected.png",
+            AllData::byLanguage("未连接到设备", "未连接到设备", "Device not connect"),
+            NameTables[Name::OK]);
+    return true;
+}
+
 // Without a device or a choice OK and Delete only say why they do nothing.
 bool SceneWindows::refusesAction()
 {
-    if (!CommunicationThread::isConnected) {
-        message(1, ":/prefix/image/not_connected.png",
-                AllData::byLanguage("未连接到设备", "未连接到设备", "Device not connect"),
-                NameTables[Name::OK]);
+    if (refusesWithoutLink())
         return true;
-    }
     if (!isPreset(selectedPreset)) {
         message(1, ":/prefix/image/warn.png",
                 AllData::byLanguage("请选择场景", "請選擇場景", "Please select a scene"),
@@ -171,14 +177,19 @@ void SceneWindows::on_pushButton_Delete_clicked()
         AllData::byLanguage("确定删除内置音效 %1", "確定刪除内置音效 %1",
                             "Are you sure to delete the built-in sound %1?")
             .arg(getButtonObj(selectedPreset)->text());
+    // The link may have ended while the question was open.
     if (message(2, ":/prefix/image/warn.png", question, NameTables[Name::Cancel],
                 NameTables[Name::OK])
-        == 1)
+            == 1
+        && !refusesWithoutLink())
         emit sigDeleteMode(0x50 + selectedPreset);
 }
 
 void SceneWindows::onEnterName(QString name)
 {
+    // The link may have ended while the name box was open: nothing changes, the dialog stays.
+    if (refusesWithoutLink())
+        return;
     done(-1);
     if (!isPreset(selectedPreset))
         return;

@@ -51,6 +51,7 @@ protected:
     void applyFonts() override;
 
 private:
+    bool refusesWithoutLink();
     bool refusesAction();
     bool refusesPasswords(int entry, const QString &password);
     int message(int mode, const char *icon, const QString &text, const QString &button1,

@@ -164,6 +164,12 @@ void MainWindow::startSceneSave(bool all)
     const QString chosen = askScenePath(this, true, kind);
     if (chosen.isEmpty())
         return;
+    // The link may have ended while the file dialog was open.
+    if (!CommunicationThread::isConnected) {
+        tell(tipDialog.get(), ":/prefix/image/remind.png", Name::Prompted,
+             AllData::byLanguage("设备未连接!", "設備未連接!", "Device not connected!"));
+        return;
+    }
     const QFileInfo info(chosen);
     savePath = info.absolutePath() + QLatin1Char('/') + scenefile::withDeviceTag(info.fileName());
     storeLastFilePath(savePath);
@@ -359,9 +365,8 @@ void MainWindow::openFile(QString Path, bool isType)
     emit sigsetTime(TransferPeriodMs, TransferPeriodMs);
     SenderData(0, protocol::NoReply, protocol::GroupSceneBracket, -1, -1,
                isType ? protocol::SceneAllStart : protocol::SceneOneStart);
-    const int session = linkSession;
     AllData::waitMs(MarkerWaitMs);
-    if (!sceneUploading || !loadGoesOn(session)) {
+    if (!sceneUploading || !CommunicationThread::isConnected) {
         DLOG << "设备已断开，不再上传";
         return;
     }

@@ -1,7 +1,9 @@
 // Device actions that wait before they go on (preset recall, store and delete, the data
-// clear and the factory reset, the firmware transfer's end) when the link ends during a
-// wait: nothing of the action goes on, no box opens, no later message comes. A new link
-// that comes up meanwhile loads on its own and the old action stays out of its way.
+// clear and the factory reset, the firmware transfer's end, the scene save's end) when the
+// link ends during a wait: nothing of the action goes on, no box opens, no later message
+// comes. A new link that comes up meanwhile loads on its own and the old action stays out
+// of its way. Actions whose box (a question, the preset name, the file dialog) is confirmed
+// after the link ended say so and do nothing.
 
 #include "presettests.h"
 
@@ -9,15 +11,24 @@
 #include "communicationthread.h"
 #include "deviceemulator.h"
 #include "mainwindow.h"
+#include "modalanswer.h"
 #include "tipdialog.h"
 #include "waitdialog.h"
 
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -57,6 +68,22 @@ private:
     QObject guard;
 };
 
+// Counts each showing of a widget.
+class ShowCounter : public QObject
+{
+public:
+    explicit ShowCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shown;
+        return false;
+    }
+};
+
 // Answers every message box with its first button (the reset question with OK) unless told
 // to hold it, and keeps its text; counts each showing of the progress box.
 class Boxes : public QObject
@@ -78,25 +105,37 @@ public:
                 ->click();
         });
         timer.start(5);
-        progress = presettests::topLevel<WaitDialog>();
-        progress->installEventFilter(this);
     }
     QStringList texts;
-    int progressShown = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            ++progressShown;
-        return false;
-    }
+    ShowCounter progress{presettests::topLevel<WaitDialog>()};
 
 private:
     std::function<bool(const QString &)> hold;
     QTimer timer;
-    WaitDialog *progress = nullptr;
 };
+
+// Chooses path in the next file dialog of a save.
+kemrtest::ModalAnswerPtr chooseFile(const QString &path)
+{
+    return kemrtest::answerModalOf("QFileDialog", [path](QDialog *box) -> QString {
+        auto *dialog = qobject_cast<QFileDialog *>(box);
+        dialog->selectFile(path);
+        box->accept();
+        return dialog->isVisible() ? QStringLiteral("the dialog kept %1").arg(path) : QString();
+    }, 1500);
+}
+
+QString boxText(QDialog *box)
+{
+    auto *label = box->findChild<QLabel *>(QStringLiteral("label_text"));
+    return label ? label->text() : QString();
+}
+
+// The current scene's name under the master volume.
+QString sceneLabel(MainWindow *window)
+{
+    return window->findChild<QLabel *>(QStringLiteral("label_Sound_V"))->text();
+}
 
 bool watchdogRuns(MainWindow *window)
 {
@@ -118,6 +157,8 @@ private slots:
     void cleanup();
     void actionStopsWhenLinkEnds_data();
     void actionStopsWhenLinkEnds();
+    void confirmAfterLinkEnds_data();
+    void confirmAfterLinkEnds();
 
 private:
     std::unique_ptr<MainWindow> window;
@@ -140,18 +181,23 @@ void LinkLossTest::actionStopsWhenLinkEnds_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("wait");     // what shows that the action waits
     QTest::addColumn<bool>("newLink");     // a new link comes up right after the end
+    QTest::addColumn<bool>("silent");      // the new link's device never answers its load
 
-    QTest::newRow("recall, 100 ms after the passwords") << "recall" << "passwords" << false;
-    QTest::newRow("recall, 1000 ms after the recall") << "recall" << "recall" << false;
-    QTest::newRow("recall, 1000 ms, new link") << "recall" << "recall" << true;
-    QTest::newRow("store, 500 ms after the end") << "store" << "end" << false;
-    QTest::newRow("delete, 500 ms after the end") << "delete" << "end" << false;
-    QTest::newRow("clear, reload delay") << "clear" << "reload" << false;
-    QTest::newRow("clear, reload delay, new link") << "clear" << "reload" << true;
-    QTest::newRow("refused clear, its message") << "refused clear" << "message" << false;
-    QTest::newRow("refused clear, its message, new link") << "refused clear" << "message" << true;
-    QTest::newRow("reset, reload delay, new link") << "reset" << "reload" << true;
-    QTest::newRow("firmware, 200 ms before the end notice") << "firmware" << "end" << false;
+    QTest::newRow("recall, 100 ms after the passwords") << "recall" << "passwords" << false << false;
+    QTest::newRow("recall, 1000 ms after the recall") << "recall" << "recall" << false << false;
+    QTest::newRow("recall, 1000 ms, new link") << "recall" << "recall" << true << false;
+    QTest::newRow("store, 500 ms after the end") << "store" << "end" << false << false;
+    QTest::newRow("delete, 500 ms after the end") << "delete" << "end" << false << false;
+    QTest::newRow("clear, reload delay") << "clear" << "reload" << false << false;
+    QTest::newRow("clear, reload delay, new link") << "clear" << "reload" << true << false;
+    QTest::newRow("refused clear, its message") << "refused clear" << "message" << false << false;
+    QTest::newRow("refused clear, its message, new link") << "refused clear" << "message" << true << false;
+    QTest::newRow("reset, reload delay, new link") << "reset" << "reload" << true << false;
+    QTest::newRow("firmware, 200 ms before the end notice") << "firmware" << "end" << false << false;
+    QTest::newRow("scene save, 500 ms after the file") << "save" << "file" << false << false;
+    QTest::newRow("scene save, 500 ms, new link") << "save" << "file" << true << false;
+    // The new link's load outlasts the save's wait: its watchdog must still run after it.
+    QTest::newRow("scene save, 500 ms, new link that stalls") << "save" << "file" << true << true;
 }
 
 void LinkLossTest::actionStopsWhenLinkEnds()
@@ -159,7 +205,11 @@ void LinkLossTest::actionStopsWhenLinkEnds()
     QFETCH(QString, action);
     QFETCH(QString, wait);
     QFETCH(bool, newLink);
+    QFETCH(bool, silent);
 
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString saved = dir.filePath(QStringLiteral("scene_KEMR406T.znss"));
     emulator::DeviceState state;
     if (action == QLatin1String("refused clear"))
         state.clearStatus = 1;
@@ -185,6 +235,8 @@ void LinkLossTest::actionStopsWhenLinkEnds()
             return !load.isEmpty() && load.last().at(0).toInt() == 100;
         if (wait == QLatin1String("reload"))
             return window->findChild<QTimer *>(QStringLiteral("reloadDeviceDataTimer")) != nullptr;
+        if (wait == QLatin1String("file"))
+            return QFileInfo::exists(saved);
         auto *tip = qobject_cast<TipDialog *>(QApplication::activeModalWidget());
         return tip && tip->findChild<QLabel *>(QStringLiteral("label_text"))->text() == refused;
     };
@@ -194,9 +246,10 @@ void LinkLossTest::actionStopsWhenLinkEnds()
             return;
         trigger.stop();
         sentAtEnd = sent.frames.size();
-        shownAtEnd = boxes.progressShown;
+        shownAtEnd = boxes.progress.shown;
         textsAtEnd = boxes.texts.size();
         window->CommunicationCheckout(-2);
+        DeviceEmulator::instance().setSilent(silent);
         if (newLink)
             emit window->CommunicationStart(DeviceEmulator::VendorId, DeviceEmulator::ProductId);
     });
@@ -213,6 +266,12 @@ void LinkLossTest::actionStopsWhenLinkEnds()
         window->onReset();
     } else if (action.endsWith(QLatin1String("clear"))) {
         window->onClearData();
+    } else if (action == QLatin1String("save")) {
+        // Batch requests go out at once instead of every 100 ms.
+        emit window->sigsetTime(1, 1);
+        auto chooser = chooseFile(dir.filePath(QStringLiteral("scene")));
+        window->onSavePC();
+        QVERIFY2(chooser->answered, qPrintable(chooser->error));
     } else {
         FirmwarePackets = {QByteArray(128, '\x11')};
         FirmwareLength = 128;
@@ -223,6 +282,9 @@ void LinkLossTest::actionStopsWhenLinkEnds()
     if (newLink) {
         QVERIFY(QTest::qWaitFor([] { return CommunicationThread::isConnected.load(); }, 5000));
         QVERIFY(QTest::qWaitFor([this] { return !presettests::topLevel<WaitDialog>()->isVisible(); }, 20000));
+        auto *connect = window->findChild<QToolButton *>(QStringLiteral("toolButton_Connect"));
+        if (!silent)
+            QVERIFY(QTest::qWaitFor([connect] { return connect->text() == QLatin1String("Connected"); }, 20000));
     }
     // Whatever the action would still do runs now: a reload delay ends at once.
     if (QTimer *reload = window->findChild<QTimer *>(QStringLiteral("reloadDeviceDataTimer"))) {
@@ -242,11 +304,163 @@ void LinkLossTest::actionStopsWhenLinkEnds()
     QCOMPARE(sent.count(0x5A, -1, sentAtEnd) + sent.count(0x23, -1, sentAtEnd), 0);
     if (!newLink)
         QCOMPARE(sent.frames.size(), sentAtEnd);
-    QCOMPARE(boxes.progressShown - shownAtEnd, newLink ? 1 : 0);
+    // A new link that comes up inside the save's box loads without a box of its own: the
+    // window has one progress box, and it is still running there.
+    if (action != QLatin1String("save"))
+        QCOMPARE(boxes.progress.shown - shownAtEnd, newLink ? 1 : 0);
     QVERIFY(!presettests::topLevel<WaitDialog>()->isVisible());
-    QVERIFY(!watchdogRuns(window.get()));
-    QCOMPARE(presettests::heartbeatRunning(window.get()), newLink);
+    // A load that got no answer still waits for its device, without a heartbeat.
+    QCOMPARE(watchdogRuns(window.get()), silent);
+    QCOMPARE(presettests::heartbeatRunning(window.get()), newLink && !silent);
     QVERIFY(window->isEnabled());
+}
+
+void LinkLossTest::confirmAfterLinkEnds_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");         // typed into the preset name box
+    QTest::addColumn<QString>("refusal");      // what the confirmation says
+
+    const QString presetDialog = QStringLiteral("Device not connect");
+    const QString window = QStringLiteral("Device not connected!");
+    QTest::newRow("preset delete, its question") << "delete" << "" << presetDialog;
+    QTest::newRow("preset store, a new name") << "store" << "Live" << presetDialog;
+    QTest::newRow("preset store, the shown name") << "store" << "Old" << presetDialog;
+    QTest::newRow("clear data, its question") << "clear" << "" << window;
+    QTest::newRow("scene save, its file dialog") << "save" << "" << window;
+}
+
+// The link ends while the box that stands between the action's check and its commands is
+// open; the box is then confirmed.
+void LinkLossTest::confirmAfterLinkEnds()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+
+    // Preset 2 is named "Old" and has a password of its own; the clear needs a locked device.
+    emulator::DeviceState state;
+    state.presets.stored[2] = true;
+    state.presets.names[2] = "Old";
+    QByteArray passwords = QByteArray::fromHex("c0ffffffffffffffffffffffff") + "222222";
+    for (int i = 3; i < 6; ++i)
+        passwords += QByteArray(6, char(0xFF));
+    passwords += action == QLatin1String("clear") ? QByteArray("123456") : QByteArray(6, char(0xFF));
+    state.records[QByteArray::fromHex("c0")] = passwords + QByteArray(8, char(0xFF));
+    DeviceEmulator::instance().setDeviceState(state);
+    window = presettests::connectedWindow();
+    QVERIFY(window);
+    QCOMPARE(PresetNames[2], QStringLiteral("Old"));
+    QCOMPARE(ScenePasswords[2], QStringLiteral("222222"));
+    QCOMPARE(DataLock.isEmpty(), action != QLatin1String("clear"));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Sent sent(window.get());
+    ShowCounter progress(presettests::topLevel<WaitDialog>());
+
+    // What the window holds once the link has ended, before the box is confirmed.
+    int sentAtEnd = -1;
+    std::array<QString, ScenePasswordCount> passwordsAtEnd;
+    std::array<QString, PresetCount> namesAtEnd;
+    int presetAtEnd = -1;
+    QString labelAtEnd;
+    QStringList messages;
+    const auto endLink = [&]() -> QString {
+        window->CommunicationCheckout(-2);
+        if (!QTest::qWaitFor([] { return !CommunicationThread::isConnected; }, 5000))
+            return QStringLiteral("the link did not close");
+        sentAtEnd = sent.frames.size();
+        passwordsAtEnd = ScenePasswords;
+        namesAtEnd = PresetNames;
+        presetAtEnd = CurrentPreset;
+        labelAtEnd = sceneLabel(window.get());
+        return QString();
+    };
+    const auto click = [](QDialog *box, const char *button) -> QString {
+        auto *target = box->findChild<QAbstractButton *>(QLatin1String(button));
+        if (!target || !target->isVisible())
+            return QStringLiteral("no %1").arg(QLatin1String(button));
+        target->click();
+        return QString();
+    };
+    const presettests::ModalStep answerMessage{QStringLiteral("TipDialog"), [&](QDialog *box) {
+        messages << boxText(box);
+        return click(box, "pushButton_1");
+    }};
+
+    // 1. Open the box, end the link while it is open, then confirm it.
+    QList<presettests::ModalStep> steps;
+    const auto confirmStep = [&](const QString &className, const std::function<QString(QDialog *)> &confirm) {
+        steps << presettests::ModalStep{className, [&, confirm](QDialog *box) {
+            if (qobject_cast<TipDialog *>(box))
+                messages << boxText(box);
+            const QString failure = endLink();
+            return failure.isEmpty() ? confirm(box) : failure;
+        }};
+        steps << answerMessage << answerMessage;
+    };
+    const auto closeStep = [&](const QString &className) {
+        steps << presettests::ModalStep{className, [](QDialog *box) {
+            box->reject();
+            return QString();
+        }};
+    };
+    if (action == QLatin1String("delete") || action == QLatin1String("store")) {
+        const bool store = action == QLatin1String("store");
+        steps << presettests::ModalStep{QStringLiteral("SceneWindows"), [&, store](QDialog *box) {
+            box->findChild<QToolButton *>(QStringLiteral("toolButton_Mode3"))->click();
+            return click(box, store ? "pushButton_OK" : "pushButton_Delete");
+        }};
+        if (store) {
+            confirmStep(QStringLiteral("EnterDialog"), [&](QDialog *box) {
+                box->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(name);
+                return click(box, "pushButton_2");
+            });
+        } else {
+            confirmStep(QStringLiteral("TipDialog"), [&](QDialog *box) { return click(box, "pushButton_2"); });
+        }
+        closeStep(QStringLiteral("SceneWindows"));
+    } else if (action == QLatin1String("clear")) {
+        steps << presettests::ModalStep{QStringLiteral("EncryptionWindows"),
+                                        [&](QDialog *box) { return click(box, "pushButton_1"); }};
+        confirmStep(QStringLiteral("TipDialog"), [&](QDialog *box) { return click(box, "pushButton_2"); });
+        closeStep(QStringLiteral("EncryptionWindows"));
+    } else {
+        confirmStep(QStringLiteral("QFileDialog"), [&](QDialog *box) {
+            qobject_cast<QFileDialog *>(box)->selectFile(dir.filePath(QStringLiteral("scene")));
+            box->accept();
+            return QString();
+        });
+    }
+    const presettests::ModalScriptPtr script = presettests::runModalScript(steps);
+    if (action == QLatin1String("delete"))
+        window->on_toolButton_Load_clicked();
+    else if (action == QLatin1String("store"))
+        window->on_toolButton_Save_clicked();
+    else if (action == QLatin1String("clear"))
+        window->onEncryption();
+    else
+        window->onSavePC();
+    QVERIFY(presettests::waitScript(script));
+    QVERIFY2(script->error.isEmpty(), qPrintable(script->error));
+
+    // 2. The link's message, then the refusal; nothing sent, no progress box, nothing changed
+    //    (the dialog stayed open until the script closed it).
+    QStringList expected{QStringLiteral("The device is disconnected!"), refusal};
+    if (action == QLatin1String("delete"))
+        expected.prepend(QStringLiteral("Are you sure to delete the built-in sound Old?"));
+    else if (action == QLatin1String("clear"))
+        expected.prepend(QStringLiteral("Do you want to clear all data?"));
+    QCOMPARE(messages, expected);
+    QCOMPARE(sent.frames.size(), sentAtEnd);
+    QCOMPARE(progress.shown, 0);
+    QVERIFY(ScenePasswords == passwordsAtEnd);
+    QVERIFY(PresetNames == namesAtEnd);
+    QCOMPARE(CurrentPreset, presetAtEnd);
+    QCOMPARE(sceneLabel(window.get()), labelAtEnd);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    QVERIFY(window->isEnabled());
+    QVERIFY(!watchdogRuns(window.get()));
 }
 
 int runLinkLossTests(int argc, char **argv)
