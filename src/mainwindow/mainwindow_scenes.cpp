@@ -113,6 +113,12 @@ void tell(TipDialog *tip, const char *icon, int title, const QString &text)
     tip->exec();
 }
 
+void tellNotConnected(TipDialog *tip)
+{
+    tell(tip, ":/prefix/image/remind.png", Name::Prompted,
+         AllData::byLanguage("设备未连接!", "設備未連接!", "Device not connected!"));
+}
+
 bool writeWhole(const QString &path, const QByteArray &bytes)
 {
     // Written beside the target and renamed over it: an old file survives any failure.
@@ -166,8 +172,7 @@ void MainWindow::startSceneSave(bool all)
         return;
     // The link may have ended while the file dialog was open.
     if (!CommunicationThread::isConnected) {
-        tell(tipDialog.get(), ":/prefix/image/remind.png", Name::Prompted,
-             AllData::byLanguage("设备未连接!", "設備未連接!", "Device not connected!"));
+        tellNotConnected(tipDialog.get());
         return;
     }
     const QFileInfo info(chosen);
@@ -318,8 +323,7 @@ void MainWindow::openFile(QString Path, bool isType)
 
     // 1. Connection, then the file: a readable regular file of the kind's size, with the kind's head.
     if (!CommunicationThread::isConnected) {
-        tell(tipDialog.get(), ":/prefix/image/remind.png", Name::Prompted,
-             AllData::byLanguage("设备未连接!", "設備未連接!", "Device not connected!"));
+        tellNotConnected(tipDialog.get());
         return;
     }
     // Only a regular file: opening a pipe or a device would wait for a writer for good.

@@ -68,6 +68,12 @@ private:
     QObject guard;
 };
 
+QString boxText(QDialog *box)
+{
+    auto *label = box->findChild<QLabel *>(QStringLiteral("label_text"));
+    return label ? label->text() : QString();
+}
+
 // Counts each showing of a widget.
 class ShowCounter : public QObject
 {
@@ -95,7 +101,7 @@ public:
             auto *tip = qobject_cast<TipDialog *>(QApplication::activeModalWidget());
             if (!tip || !tip->isVisible())
                 return;
-            const QString text = tip->findChild<QLabel *>(QStringLiteral("label_text"))->text();
+            const QString text = boxText(tip);
             if (hold(text))
                 return;
             texts << text;
@@ -114,21 +120,18 @@ private:
     QTimer timer;
 };
 
-// Chooses path in the next file dialog of a save.
-kemrtest::ModalAnswerPtr chooseFile(const QString &path)
+// Chooses path in a save's file dialog.
+QString acceptFile(QDialog *box, const QString &path)
 {
-    return kemrtest::answerModalOf("QFileDialog", [path](QDialog *box) -> QString {
-        auto *dialog = qobject_cast<QFileDialog *>(box);
-        dialog->selectFile(path);
-        box->accept();
-        return dialog->isVisible() ? QStringLiteral("the dialog kept %1").arg(path) : QString();
-    }, 1500);
+    qobject_cast<QFileDialog *>(box)->selectFile(path);
+    box->accept();
+    return box->isVisible() ? QStringLiteral("the dialog kept %1").arg(path) : QString();
 }
 
-QString boxText(QDialog *box)
+kemrtest::ModalAnswerPtr chooseFile(const QString &path)
 {
-    auto *label = box->findChild<QLabel *>(QStringLiteral("label_text"));
-    return label ? label->text() : QString();
+    return kemrtest::answerModalOf("QFileDialog", [path](QDialog *box) { return acceptFile(box, path); },
+                                   1500);
 }
 
 // The current scene's name under the master volume.
@@ -238,7 +241,7 @@ void LinkLossTest::actionStopsWhenLinkEnds()
         if (wait == QLatin1String("file"))
             return QFileInfo::exists(saved);
         auto *tip = qobject_cast<TipDialog *>(QApplication::activeModalWidget());
-        return tip && tip->findChild<QLabel *>(QStringLiteral("label_text"))->text() == refused;
+        return tip && boxText(tip) == refused;
     };
     QTimer trigger;
     connect(&trigger, &QTimer::timeout, this, [&] {
@@ -427,9 +430,7 @@ void LinkLossTest::confirmAfterLinkEnds()
         closeStep(QStringLiteral("EncryptionWindows"));
     } else {
         confirmStep(QStringLiteral("QFileDialog"), [&](QDialog *box) {
-            qobject_cast<QFileDialog *>(box)->selectFile(dir.filePath(QStringLiteral("scene")));
-            box->accept();
-            return QString();
+            return acceptFile(box, dir.filePath(QStringLiteral("scene")));
         });
     }
     const presettests::ModalScriptPtr script = presettests::runModalScript(steps);
