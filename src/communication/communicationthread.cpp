@@ -35,6 +35,16 @@ const QByteArray &heartbeatMark()
     return mark;
 }
 
+// A request of one of the three load phases (channel, mixer or equaliser data).
+bool isLoadRequest(const QByteArray &frame)
+{
+    if (frame.size() < 5 || quint8(frame.at(3)) != protocol::GroupLoad)
+        return false;
+    const int phase = quint8(frame.at(4));
+    return phase == protocol::LoadChannels || phase == protocol::LoadMixer
+           || phase == protocol::LoadEqualiser;
+}
+
 } // namespace
 
 CommunicationThread *CommunicationThread::instance = nullptr;
@@ -310,6 +320,10 @@ void CommunicationThread::acceptFrame(const FrameParser::Result &frame)
     lastFrame = frame.frame;
     requestWritten = false;
     if (frame.kind == FrameParser::Kind::Bulk) {
+        // A device may answer a load request with all its data in one bulk frame, which the
+        // window takes as the end of the load: the request is answered as by its end marker.
+        if (isLoadRequest(lastSent))
+            replyMatched();
         emit ReadAllData(frame.payload);
         return;
     }

@@ -133,6 +133,8 @@ private slots:
 
     void unplugReportsLostLink();
     void bulkAcrossFourReports();
+    void bulkAnswersLoadRequest_data();
+    void bulkAnswersLoadRequest();
     void garbageBetweenFrames();
     void frameSplitAcrossReports();
 
@@ -495,6 +497,44 @@ void TestWorker::bulkAcrossFourReports()
     }
     QCOMPARE(bulks->takeFirst().at(0).toByteArray(), payload);
     QCOMPARE(replies->size(), 0);
+}
+
+void TestWorker::bulkAnswersLoadRequest_data()
+{
+    // The request in flight when the device sends a bulk frame, and whether the frame ends it.
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<int>("replyCode");
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("channel data") << hex("f001f1ff") << 0xF0 << true;
+    QTest::newRow("mixer data") << hex("f002ffff") << 0xF0 << true;
+    QTest::newRow("equaliser data") << hex("f003f1a0") << 0x20 << true;
+    QTest::newRow("identify") << hex("f000ffff") << 0x70 << false;
+    QTest::newRow("heartbeat") << hex("4002") << 0x41 << false;
+    QTest::newRow("preset recall") << hex("5a11") << 0x5A << false;
+}
+
+// A bulk frame ends a load request in flight as its end marker would: the next request goes
+// out at once and the load request is not sent again. Any other request stays in flight.
+void TestWorker::bulkAnswersLoadRequest()
+{
+    QFETCH(QByteArray, payload);
+    QFETCH(int, replyCode);
+    QFETCH(bool, answered);
+    DeviceEmulator::instance().setSilent(true);
+    const QByteArray request = emulator::commandFrame(payload);
+    const QByteArray next = emulator::commandFrame(hex("4601"));
+    worker->WriteData(key(replyCode), request);
+    worker->WriteData(key(0x46), next);
+    DeviceEmulator::instance().sendFrame(emulator::bulkFrame(hex("f0f1f2" "0107ffffffffffffffffffffffffff05")));
+    worker->timerRead();
+    QCOMPARE(bulks->size(), 1);
+    QCOMPARE(worker->frameInFlight(), answered ? next : request);
+    QCOMPARE(sent(), answered ? (QList<QByteArray>{request, next}) : QList<QByteArray>{request});
+
+    DeviceEmulator::instance().clearTraffic();
+    for (int tick = 1; tick <= 210; ++tick)
+        worker->timerWrite();
+    QCOMPARE(sent().count(request), answered ? 0 : 1);
 }
 
 void TestWorker::garbageBetweenFrames()
