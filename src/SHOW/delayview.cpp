@@ -237,8 +237,9 @@ void DelayView::applySteps(int steps)
 
 void DelayView::shiftGroup(int delta)
 {
+    // A step of zero moves no member, not even onto the step grid.
     const int group = ChannelData[outputIndex].delaySync;
-    if (group == 0)
+    if (group == 0 || delta == 0)
         return;
     const int count = qMin(OutputCount, OutputMax);
     for (int i = 0; i < count; ++i) {
@@ -303,10 +304,16 @@ void DelayView::onEditStep(DLineEdit *edit, int V, bool isUpData)
         sendTimer->start(SendDelayMs);
     else
         sendTimer->stop();
-    applySteps(V);
+    // A focus loss re-applies the stored step count. When that is the record's own, nothing
+    // was edited: the record keeps its delay even off the step grid, and the group stays.
+    if (!isUpData && V == old)
+        applyDelay(ChannelData[outputIndex].delay);
+    else
+        applySteps(V);
     edit->selectAll();
     shiftGroup(V - old);
-    if (!isUpData && pending)
+    // The focus loss ends the edit: every member moved so far is sent now.
+    if (!isUpData)
         onTimeoutSend();
 }
 

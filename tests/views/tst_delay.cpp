@@ -62,6 +62,8 @@ private slots:
     void steppedEditSendsGroupOnce();
     void earlyStopSendsGroup_data();
     void earlyStopSendsGroup();
+    void focusLossKeepsRecordsAndSent_data();
+    void focusLossKeepsRecordsAndSent();
     void membersHeldAtBounds();
     void sendsTheMembersItMoved_data();
     void sendsTheMembersItMoved();
@@ -262,6 +264,58 @@ void DelayTest::earlyStopSendsGroup()
     QCOMPARE(int(ChannelData[0].delay), AllData::stepsToDelay(49));
     QCOMPARE(int(ChannelData[2].delay), AllData::stepsToDelay(241));
     QCOMPARE(ms->text(), AllData::delayToText(ChannelData[0].delay, 0));
+}
+
+void DelayTest::focusLossKeepsRecordsAndSent_data()
+{
+    // The record of output 3 changes while its ms edit has the focus (a device reply), to
+    // this delay; 0: it does not.
+    QTest::addColumn<int>("changedTo");
+    QTest::newRow("focus in and out") << 0;
+    QTest::newRow("record changed meanwhile") << 625;
+}
+
+// Outputs 3 and 10 share a group with delays off the step grid, as a device may report them.
+// Clicking into the ms edit of output 3 and then into its cm edit, typing nothing, changes no
+// delay; whatever the rows move is sent, so records and sent commands agree.
+void DelayTest::focusLossKeepsRecordsAndSent()
+{
+    QFETCH(int, changedTo);
+    ChannelData[3].delay = 384;
+    ChannelData[10].delay = 1056;
+    ChannelData[3].delaySync = 4;
+    ChannelData[10].delaySync = 4;
+    openWindow();
+    QSignalSpy sent(window.get(), &DelayWindows::sigSenderData);
+    quint16 expected[OutputMax];
+    for (int ch = 0; ch < OutputMax; ++ch)
+        expected[ch] = ChannelData[ch].delay;
+
+    QTest::mouseClick(edit(row(3), "ms"), Qt::LeftButton);
+    QVERIFY(edit(row(3), "ms")->hasFocus());
+    if (changedTo > 0)
+        ChannelData[3].delay = quint16(changedTo);
+    QTest::mouseClick(edit(row(3), "cm"), Qt::LeftButton);
+    QVERIFY(edit(row(3), "cm")->hasFocus());
+
+    // The last command sent for an output holds its record's delay; an output not sent keeps
+    // the delay it had.
+    for (const QList<QVariant> &e : sent) {
+        if (e.at(2).toInt() == 0x01 && e.at(3).toInt() == 0x05)
+            expected[e.at(4).toInt()] = quint16(e.at(5).toInt() << 8 | e.at(6).toInt());
+    }
+    for (int ch = 0; ch < OutputMax; ++ch)
+        QCOMPARE(int(ChannelData[ch].delay), int(expected[ch]));
+    if (changedTo == 0) {
+        QCOMPARE(int(ChannelData[3].delay), 384);
+        QCOMPARE(int(ChannelData[10].delay), 1056);
+    } else {
+        // The stored step count of 384 is applied again and the group moves with it.
+        QVERIFY(ChannelData[3].delay != changedTo);
+        QVERIFY(ChannelData[10].delay != 1056);
+    }
+    QCOMPARE(edit(row(3), "ms")->text(), AllData::delayToText(ChannelData[3].delay, 0));
+    QVERIFY(!row(3)->isSendPending());
 }
 
 void DelayTest::membersHeldAtBounds()
