@@ -8,5 +8,6 @@ target_sources(kemr406t PRIVATE
   controls/tipdialog.h controls/tipdialog.cpp controls/tipdialog.ui
   controls/waitdialog.h controls/waitdialog.cpp controls/waitdialog.ui
   controls/framelessframe.h controls/framelessframe.cpp
+  controls/inputhold.h controls/inputhold.cpp
   controls/widgetlook.h
 )

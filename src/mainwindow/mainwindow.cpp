@@ -13,6 +13,7 @@
 #include "dlineedit.h"
 #include "encryptionwindows.h"
 #include "gatewindows.h"
+#include "inputhold.h"
 #include "inputvolumewindows.h"
 #include "linkwindows.h"
 #include "mainwindowshared.h"
@@ -147,6 +148,11 @@ MainWindow::MainWindow(QWidget *parent)
     updateDialog.reset(new UpdateDialog);
     tipDialog.reset(new TipDialog);
     connect(this, &MainWindow::sigTipSetText, tipDialog.get(), &TipDialog::onTipSetText);
+    // While a load finishes, a message box must stay answerable; the progress box, when it
+    // shows, keeps the other windows out by itself.
+    inputHold = std::make_unique<InputHold>();
+    inputHold->exempt(tipDialog.get());
+    inputHold->exempt(waitDialog.get());
 
     // The windows and dialogs hidden at start-up are built when first used (the firmware
     // and steering dialogs excepted: they follow device replies at any time); the set-up

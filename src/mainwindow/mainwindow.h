@@ -37,6 +37,7 @@ class AboutWindows;
 class DelayWindows;
 class EncryptionWindows;
 class GateWindows;
+class InputHold;
 class InputVolumeWindows;
 class LinkWindows;
 class OnOffWindows;
@@ -409,6 +410,10 @@ private:
     // step that resumes after a wait can tell that its link is gone.
     bool linkUp = false;
     int linkSession = 0;
+    // The state setConnectState last showed: connected only once a load has finished.
+    bool shownConnected = false;
+    // Keeps the user's input out while a load finishes with sending switched off.
+    std::unique_ptr<InputHold> inputHold;
     std::unique_ptr<WaitDialog> waitDialog;
     // Built on first use (see LazyWindow): test one with "if (gateWindows)" where a call
     // must not build it.

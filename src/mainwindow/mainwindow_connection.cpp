@@ -103,10 +103,14 @@ void MainWindow::on_toolButton_Connect_clicked()
     else if (elapsed < 1499)
         return;
 
+    // The button does what it reads: a loaded device is disconnected; otherwise it connects,
+    // and a link whose load never finished is replaced by a fresh one (the worker closes it
+    // when it opens the new link). Either way nothing of the old load goes on.
     CommunicationThread *worker = CommunicationThread::getInstance();
-    if (CommunicationThread::isConnected) {
-        setLinkUp(false);
-        heartTimer->stop();
+    setLinkUp(false);
+    connWatchdogTimer->stop();
+    heartTimer->stop();
+    if (shownConnected) {
         setConnectState(false);
         QTimer::singleShot(300, worker, &CommunicationThread::Close);
         return;
@@ -242,6 +246,7 @@ void MainWindow::timeHeart()
 
 void MainWindow::setConnectState(bool connected)
 {
+    shownConnected = connected;
     const QString text = connected ? AllData::byLanguage("已连接", "已連接", "Connected")
                                    : AllData::byLanguage("未连接", "未連接", "Not Connect");
     if (connected) {

@@ -4,6 +4,7 @@
 #include "ui_mainwindow.h"
 
 #include "ctouchviewpeq.h"
+#include "inputhold.h"
 #include "mainwindowshared.h"
 #include "protocol.h"
 #include "waitdialog.h"
@@ -106,6 +107,8 @@ void MainWindow::CommunicationAllData(QByteArray buf)
     const int session = linkSession;
     if (!loadGoesOn(session))
         return;
+    // What the user changed now would be overwritten by the records below.
+    InputHold::Scope held(*inputHold);
     progressTimer->start(10);
     progressTarget = 99;
     AllData::waitMs(1000);
@@ -125,6 +128,9 @@ void MainWindow::finishLoad(bool afterPhases)
 {
     // Steps F1 (after the phases) or the bulk path's own opening, then F2. A link that closes
     // during a wait leaves the window as the failure left it, able to send again.
+    // Sending is off until the end, so the user's input is held back until then: the progress
+    // box does that while it shows, but it may have given up on a slow device.
+    InputHold::Scope held(*inputHold);
     const int session = linkSession;
     sendEnabled = false;
     setMain_Sound(MainSource);

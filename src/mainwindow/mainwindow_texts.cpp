@@ -4,7 +4,6 @@
 #include "ui_mainwindow.h"
 
 #include "channelwindows.h"
-#include "communicationthread.h"
 #include "dcombobox.h"
 #include "mainwindowshared.h"
 
@@ -15,7 +14,6 @@
 
 #include <array>
 
-using communication::CommunicationThread;
 using namespace mainwindow;
 
 void MainWindow::setTextUI()
@@ -105,7 +103,9 @@ void MainWindow::setTextUI()
     for (int ch = 0; ch < StripCount; ++ch)
         getCHnumWidObj(ch)->setTextUI();
 
-    if (CommunicationThread::isConnected) {
+    // The connection the window has shown, not the worker's link: a link whose load has not
+    // finished is not a connected device.
+    if (shownConnected) {
         ui->toolButton_Connect->setStyleSheet(
             QStringLiteral("QToolButton{background-color: rgb(66, 196, 35);}"));
         ui->toolButton_Connect->setText(AllData::byLanguage("已连接", "已連接", "Connected"));

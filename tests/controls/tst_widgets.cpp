@@ -4,11 +4,13 @@
 #include "dlineedit.h"
 #include "dscrollarea.h"
 #include "dtoolbutton.h"
+#include "inputhold.h"
 #include "switchbutton.h"
 #include "testwidgets.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -88,6 +90,7 @@ private slots:
     void switchAnimation();
     void switchSetCheckedAndResize();
     void switchImages();
+    void inputHoldExemptsWindows();
 };
 
 void WidgetTest::comboGreyItems()
@@ -397,6 +400,40 @@ void WidgetTest::switchImages()
     const QImage on = button.grab().toImage();
     QVERIFY(on.pixelColor(29, 29) != off.pixelColor(29, 29));
     QCOMPARE(on.pixelColor(2, 2), off.pixelColor(2, 2));
+}
+
+// While a hold is taken, clicks and keys reach no window but an exempt one; a nested hold
+// keeps it until the outer one ends.
+void WidgetTest::inputHoldExemptsWindows()
+{
+    QWidget window;
+    auto *button = new QPushButton(QStringLiteral("edit"), &window);
+    QDialog box;
+    auto *ok = new QPushButton(QStringLiteral("OK"), &box);
+    window.show();
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QSignalSpy edits(button, &QPushButton::clicked);
+    QSignalSpy answers(ok, &QPushButton::clicked);
+
+    InputHold hold;
+    hold.exempt(&box);
+    {
+        InputHold::Scope outer(hold);
+        {
+            InputHold::Scope inner(hold);
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+    QCOMPARE(edits.count(), 0);
+    QCOMPARE(answers.count(), 1);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(edits.count(), 1);
 }
 
 int runWidgetTests(int argc, char **argv)

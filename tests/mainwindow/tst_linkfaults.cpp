@@ -1,20 +1,25 @@
-// The main window's link and load when the link ends at awkward moments: a failure during
-// a load step's wait, a reply that arrives after the link closed, the Connect button's
-// disconnect while the load finishes, the load's retry count, the firmware-update link
-// codes and the Connect button's click guard. Every test starts from a fresh window and a
-// closed worker link.
+// The main window's link and load when the link ends or stalls at awkward moments: a failure
+// during a load step's wait, a reply that arrives after the link closed, the Connect button
+// while the load finishes or stalls, the load's retry count, the firmware-update link codes,
+// the Connect button's click guard, a device that loads in one bulk frame and edits while a
+// load finishes without its progress box. Every test starts from a fresh window and a closed
+// worker link.
 
 #include "alldata.h"
 #include "communicationthread.h"
 #include "deviceemulator.h"
+#include "loadreplies.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
+#include "optionreplies.h"
 #include "protocol.h"
 #include "tipdialog.h"
 #include "ui_mainwindow.h"
+#include "waitdialog.h"
 
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -55,6 +60,38 @@ void closeWorkerLink()
                               Qt::BlockingQueuedConnection);
 }
 
+// The worker opens a link as on a connect request; its opening code reaches the window queued.
+void openWorkerLink()
+{
+    QMetaObject::invokeMethod(CommunicationThread::getInstance(), "UsbInit", Qt::QueuedConnection,
+                              Q_ARG(ushort, protocol::UsbVendorId), Q_ARG(ushort, protocol::UsbProductId));
+}
+
+// Ticks of the worker's write timer, one after another, with the window's events between.
+void writeTicks(int count)
+{
+    for (int tick = 1; tick <= count; ++tick) {
+        QMetaObject::invokeMethod(CommunicationThread::getInstance(), "timerWrite",
+                                  Qt::BlockingQueuedConnection);
+        if (tick % 20 == 0)
+            QTest::qWait(1);
+    }
+}
+
+// The connection watchdog runs out, if it runs: its slot is called as its timer would.
+void expireWatchdog(MainWindow *window)
+{
+    for (const QTimer *timer : window->findChildren<QTimer *>()) {
+        if (timer->isActive() && timer->interval() == 100000)
+            window->timeDetectionConnStatus();
+    }
+}
+
+int heartbeatsSent()
+{
+    return DeviceEmulator::instance().receivedFrames().count(bytes("faa802400244"));
+}
+
 } // namespace
 
 class TestLinkFaults : public QObject
@@ -73,8 +110,16 @@ private slots:
     void updateLinkCodes_data();
     void updateLinkCodes();
     void connectClickGuard();
-    void disconnectButtonDuringFinish_data();
-    void disconnectButtonDuringFinish();
+    void connectButtonDuringFinish_data();
+    void connectButtonDuringFinish();
+    void bulkLoadKeepsLink();
+    void editDuringBoxlessFinish_data();
+    void editDuringBoxlessFinish();
+    void connectReplacesUnloadedLink_data();
+    void connectReplacesUnloadedLink();
+    void disconnectStopsWatchdog();
+    void stalledLoadReadsNotConnected_data();
+    void stalledLoadReadsNotConnected();
 
 private:
     // Closes every message box with its first button as soon as it shows, and keeps what it showed.
@@ -82,6 +127,10 @@ private:
     // Opens the link as the worker reports one (code 3) and runs steps inside the load's
     // progress box; returns when the box has closed.
     void inLoad(const std::function<void()> &steps);
+    // Opens a link to a silent device: the load waits for the identify answer until the
+    // progress box gives up, as it does after 36 s without progress. Returns with the link
+    // open, the load stalled and the box gone.
+    void stallLoad();
 
     std::unique_ptr<MainWindow> window;
     Ui::MainWindow *ui = nullptr;
@@ -142,6 +191,24 @@ void TestLinkFaults::inLoad(const std::function<void()> &steps)
     });
     window->CommunicationCheckout(3);
     QVERIFY(ran);
+}
+
+void TestLinkFaults::stallLoad()
+{
+    window->setTextUI();
+    DeviceEmulator::instance().setSilent(true);
+    auto gaveUp = kemrtest::answerModalOf("WaitDialog", [](QDialog *box) {
+        auto *wait = static_cast<WaitDialog *>(box);
+        for (int period = 0; period < 12 && wait->isVisible(); ++period)
+            wait->onTimeoutHide();
+        return wait->isVisible() ? QStringLiteral("the box stayed") : QString();
+    });
+    openWorkerLink();
+    QVERIFY(kemrtest::waitFinished(gaveUp));
+    QVERIFY2(gaveUp->answered, qPrintable(gaveUp->error));
+    QVERIFY(CommunicationThread::isConnected);
+    QVERIFY(window->isEnabled());
+    QCOMPARE(ui->toolButton_Connect->text(), QStringLiteral("Not Connect"));
 }
 
 void TestLinkFaults::loadStopsWhenLinkCloses_data()
@@ -310,21 +377,24 @@ void TestLinkFaults::connectClickGuard()
     QVERIFY(!QApplication::activeModalWidget());
 }
 
-void TestLinkFaults::disconnectButtonDuringFinish_data()
+void TestLinkFaults::connectButtonDuringFinish_data()
 {
     QTest::addColumn<bool>("lastWait");   // the click lands in the finish's last wait, else its first
     QTest::newRow("first wait") << false;
     QTest::newRow("last wait") << true;
 }
 
-// The Connect button ends a link while the load's finish waits: the finish does not go on
-// afterwards, so the window stays "Not Connect" and no heartbeat starts that would run into
-// the next connection.
-void TestLinkFaults::disconnectButtonDuringFinish()
+// The Connect button, which reads "Not Connect" while the load's finish waits, connects
+// afresh: the finish does not go on afterwards, so the window does not claim a connection and
+// no heartbeat starts, and the new link's load starts.
+void TestLinkFaults::connectButtonDuringFinish()
 {
     QFETCH(bool, lastWait);
-    DeviceEmulator::instance().setSilent(true);
+    window->setTextUI();
+    DeviceEmulator &device = DeviceEmulator::instance();
+    device.setSilent(true);
     bool clicked = false;
+    bool newLoad = false;
     int heartbeats = -1;
     auto inBox = kemrtest::answerModal([&](QDialog *) {
         QSignalSpy writes(window.get(), &MainWindow::CommunicationWrite);
@@ -343,6 +413,10 @@ void TestLinkFaults::disconnectButtonDuringFinish()
         heartbeats = 0;
         for (const QList<QVariant> &write : writes)
             heartbeats += write.at(1).toByteArray() == bytes("faa802400244") ? 1 : 0;
+        // The new link opens and its load asks the device who it is.
+        newLoad = QTest::qWaitFor([&] {
+            return device.openCount() == 2 && device.receivedFrames().count(bytes("faa804f000fffff2")) == 2;
+        });
         window->hideDialogs();
         return QString();
     });
@@ -351,13 +425,196 @@ void TestLinkFaults::disconnectButtonDuringFinish()
     QVERIFY(kemrtest::waitFinished(inBox));
     QVERIFY2(inBox->answered, qPrintable(inBox->error));
     QVERIFY(clicked);
+    QVERIFY(newLoad);
     QCOMPARE(heartbeats, 0);
     QCOMPARE(ui->toolButton_Connect->text(), QStringLiteral("Not Connect"));
     QVERIFY(window->isSendEnabled());
     for (const QTimer *timer : window->findChildren<QTimer *>())
         QVERIFY2(!(timer->isActive() && timer->interval() == 2000), "a heartbeat runs");
-    QTRY_VERIFY(!CommunicationThread::isConnected);
     QVERIFY(messages.isEmpty());
+}
+
+// A device that delivers its whole data in one bulk frame has answered the load: long after
+// it, the load request has gone out once, heartbeats go out and are answered, no message shows,
+// the link stays up and an edit made after the load holds in the window and on the device.
+void TestLinkFaults::bulkLoadKeepsLink()
+{
+    DeviceEmulator &device = DeviceEmulator::instance();
+    emulator::DeviceState state = device.state();
+    state.bulkLoad = true;
+    device.setDeviceState(state);
+    window->setTextUI();
+    openWorkerLink();
+    QTRY_COMPARE_WITH_TIMEOUT(ui->toolButton_Connect->text(), QStringLiteral("Connected"), 10000);
+
+    QCOMPARE(int(ChannelData[MasterRecord].mute), 0);
+    ui->toolButton_Mute->click();
+    QCOMPARE(int(ChannelData[MasterRecord].mute), 1);
+    // 1100 ticks of 100 ms: past the 103 s after which an unanswered request ends the link.
+    writeTicks(1100);
+    DeviceVersion.clear();
+    const int heartbeats = heartbeatsSent();
+    window->timeHeart();
+    QTRY_COMPARE(heartbeatsSent(), heartbeats + 1);
+    QTRY_COMPARE(DeviceVersion, QStringLiteral("D100"));
+    QTest::qWait(1200);   // a bulk frame answering a resend would be applied by now
+
+    QCOMPARE(device.receivedFrames().count(bytes("faa804f001f1ffe5")), 1);
+    QVERIFY(messages.isEmpty());
+    QVERIFY(CommunicationThread::isConnected);
+    QCOMPARE(ui->toolButton_Connect->text(), QStringLiteral("Connected"));
+    QCOMPARE(int(ChannelData[MasterRecord].mute), 1);
+    const QByteArray master = emulator::current(device.state(), emulator::startChannelRecord(MasterRecord), 1);
+    QCOMPARE(quint8(master.at(15)) >> 6, 1);
+}
+
+void TestLinkFaults::editDuringBoxlessFinish_data()
+{
+    QTest::addColumn<bool>("menu");   // a choice in the option menu, else a click on the master mute
+    QTest::newRow("master mute") << false;
+    QTest::newRow("reversing volume menu") << true;
+}
+
+// A device that answers only after the progress box gave up finishes its load without the box.
+// What the user does while the finish runs with sending off is not shown without being sent:
+// afterwards the window holds its old value or the device holds the new one.
+void TestLinkFaults::editDuringBoxlessFinish()
+{
+    QFETCH(bool, menu);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    stallLoad();
+    DeviceEmulator &device = DeviceEmulator::instance();
+    device.setSilent(false);
+
+    auto *reverse = window->findChild<QMenu *>(QStringLiteral("reverseMenu"));
+    QVERIFY(reverse);
+    const auto windowValue = [&] { return menu ? ReverseVolume : int(ChannelData[MasterRecord].mute); };
+    const auto deviceValue = [&] {
+        if (menu)
+            return int(quint8(emulator::current(device.state(), emulator::startOptionBRecord(), 0).at(1)));
+        return quint8(emulator::current(device.state(), emulator::startChannelRecord(MasterRecord), 1).at(15)) >> 6;
+    };
+    int before = -1;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, window.get(), [&] {
+        if (before >= 0 || window->isSendEnabled())
+            return;
+        before = windowValue();
+        if (menu) {
+            reverse->popup(window->mapToGlobal(QPoint(200, 100)));
+            QAction *choice = reverse->actions().at(ReverseVolume == 3 ? 1 : 3);
+            QTest::mouseClick(reverse, Qt::LeftButton, {}, reverse->actionGeometry(choice).center());
+        } else {
+            QTest::mouseClick(ui->toolButton_Mute, Qt::LeftButton);
+        }
+    });
+    poll.start(1);
+    // The identify request is sent again, answered, and the load runs to its finish.
+    writeTicks(210);
+    QTRY_COMPARE_WITH_TIMEOUT(ui->toolButton_Connect->text(), QStringLiteral("Connected"), 10000);
+    poll.stop();
+    reverse->hide();
+    QVERIFY(before >= 0);
+    QTest::qWait(300);   // a frame sent at the end reaches the device
+    const int after = windowValue();
+    QVERIFY2(after == before || after == deviceValue(),
+             qPrintable(QStringLiteral("window %1 (was %2), device %3").arg(after).arg(before).arg(deviceValue())));
+    QVERIFY(messages.isEmpty());
+}
+
+void TestLinkFaults::connectReplacesUnloadedLink_data()
+{
+    QTest::addColumn<bool>("arrival");   // the link was just opened by a device arrival, else its load stalled
+    QTest::newRow("load stalled, box gone") << false;
+    QTest::newRow("link just opened by an arrival") << true;
+}
+
+// The button reads "Not Connect" while a link is open whose load has not finished; a click
+// connects afresh with the progress box. No "not responding" follows, and the button and
+// the link agree at the end.
+void TestLinkFaults::connectReplacesUnloadedLink()
+{
+    QFETCH(bool, arrival);
+    DeviceEmulator &device = DeviceEmulator::instance();
+    if (arrival) {
+        window->setTextUI();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->onUsbDeviceChange(true, QStringLiteral("28E9"), QStringLiteral("128A"));
+        // The worker has opened the link; its opening code waits in the window's queue.
+        QElapsedTimer opening;
+        opening.start();
+        while (!CommunicationThread::isConnected && opening.elapsed() < 5000)
+            QThread::msleep(1);
+        QVERIFY(CommunicationThread::isConnected);
+    } else {
+        stallLoad();
+        device.setSilent(false);
+    }
+    QCOMPARE(ui->toolButton_Connect->text(), QStringLiteral("Not Connect"));
+
+    // A box still up after 10 s belongs to a load that will not finish.
+    bool boxStuck = false;
+    QTimer::singleShot(10000, window.get(), [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<WaitDialog *>(widget) && widget->isVisible()) {
+                boxStuck = true;
+                window->hideDialogs();
+            }
+        }
+    });
+    window->on_toolButton_Connect_clicked();
+    const QString connected = QStringLiteral("Connected");
+    QTRY_VERIFY_WITH_TIMEOUT(boxStuck || ui->toolButton_Connect->text() == connected, 12000);
+    QVERIFY(!boxStuck);
+    QVERIFY(CommunicationThread::isConnected);
+    QCOMPARE(device.openCount(), 2);
+    expireWatchdog(window.get());
+    QTest::qWait(400);
+    QVERIFY(messages.isEmpty());
+    QCOMPARE(ui->toolButton_Connect->text(), QStringLiteral("Connected"));
+    QVERIFY(CommunicationThread::isConnected);
+}
+
+// A reload of the device data (after a clear, a reset or a preset recall) runs the watchdog
+// while it waits for the device; the user's disconnect ends it, so no "not responding" follows.
+void TestLinkFaults::disconnectStopsWatchdog()
+{
+    window->setTextUI();
+    openWorkerLink();
+    QTRY_COMPARE_WITH_TIMEOUT(ui->toolButton_Connect->text(), QStringLiteral("Connected"), 10000);
+    DeviceEmulator::instance().setSilent(true);
+    window->reloadDeviceData();
+    window->on_toolButton_Connect_clicked();
+    QCOMPARE(ui->toolButton_Connect->text(), QStringLiteral("Not Connect"));
+    QTRY_VERIFY(!CommunicationThread::isConnected);
+    expireWatchdog(window.get());
+    QTest::qWait(400);
+    QVERIFY(messages.isEmpty());
+}
+
+void TestLinkFaults::stalledLoadReadsNotConnected_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("Simplified Chinese") << 0 << QStringLiteral("未连接");
+    QTest::newRow("Traditional Chinese") << 1 << QStringLiteral("未連接");
+    QTest::newRow("English") << 2 << QStringLiteral("Not Connect");
+}
+
+// A link whose load stalled is not a connected device, in any language.
+void TestLinkFaults::stalledLoadReadsNotConnected()
+{
+    QFETCH(int, language);
+    QFETCH(QString, label);
+    stallLoad();
+    const QList<void (MainWindow::*)()> switches = {&MainWindow::onChinese_S, &MainWindow::onChinese_T,
+                                                     &MainWindow::onEnglish};
+    (window.get()->*switches.at(language))();
+    QCOMPARE(LanguageIndex, language);
+    QCOMPARE(ui->toolButton_Connect->text(), label);
+    QCOMPARE(ui->toolButton_Connect->styleSheet(), QString());
 }
 
 QTEST_MAIN(TestLinkFaults)
