@@ -36,6 +36,15 @@ QVector<int> delayCommand(int output, int delay)
     return {0, 255, 0x01, 0x05, output, delay >> 8, delay & 0xFF, 255};
 }
 
+// Puts the outputs, each with its delay, into one delay group.
+void groupDelays(int group, const QList<QPair<int, int>> &members)
+{
+    for (const auto &member : members) {
+        ChannelData[member.first].delay = quint16(member.second);
+        ChannelData[member.first].delaySync = quint8(group);
+    }
+}
+
 // How often the delay command of one output went out.
 int sentFor(const QSignalSpy &spy, int output)
 {
@@ -281,10 +290,7 @@ void DelayTest::focusLossKeepsRecordsAndSent_data()
 void DelayTest::focusLossKeepsRecordsAndSent()
 {
     QFETCH(int, changedTo);
-    ChannelData[3].delay = 384;
-    ChannelData[10].delay = 1056;
-    ChannelData[3].delaySync = 4;
-    ChannelData[10].delaySync = 4;
+    groupDelays(4, {{3, 384}, {10, 1056}});
     openWindow();
     QSignalSpy sent(window.get(), &DelayWindows::sigSenderData);
     quint16 expected[OutputMax];
