@@ -295,6 +295,7 @@ private:
     void initLink();
     void registerUsbNotify();
     void clearTransfers();
+    void showConnectButton();
     void replyIdentify(const QByteArray &buf);
     void replyLoadEnd(const QByteArray &buf);
     void replyChannel(const QByteArray &buf);

@@ -247,15 +247,10 @@ void MainWindow::timeHeart()
 void MainWindow::setConnectState(bool connected)
 {
     shownConnected = connected;
-    const QString text = connected ? AllData::byLanguage("已连接", "已連接", "Connected")
-                                   : AllData::byLanguage("未连接", "未連接", "Not Connect");
     if (connected) {
-        ui->toolButton_Connect->setStyleSheet(
-            QStringLiteral("QToolButton{background-color: rgb(66, 196, 35);}"));
         if (tipDialog->isVisible())
             tipDialog->close();
     } else {
-        ui->toolButton_Connect->setStyleSheet(QString());
         firmwareUpdating = false;
         LoadedFileName.clear();
         DeviceModelName.clear();
@@ -273,7 +268,21 @@ void MainWindow::setConnectState(bool connected)
             || name == QLatin1String("callLocalAction") || name == QLatin1String("saveLocalAction"))
             action->setEnabled(connected);
     }
-    ui->toolButton_Connect->setText(text);
+    showConnectButton();
+}
+
+// The button shows the connection the window last set, not the worker's link: a link whose
+// load has not finished is not a connected device.
+void MainWindow::showConnectButton()
+{
+    if (shownConnected) {
+        ui->toolButton_Connect->setStyleSheet(
+            QStringLiteral("QToolButton{background-color: rgb(66, 196, 35);}"));
+        ui->toolButton_Connect->setText(AllData::byLanguage("已连接", "已連接", "Connected"));
+    } else {
+        ui->toolButton_Connect->setStyleSheet(QString());
+        ui->toolButton_Connect->setText(AllData::byLanguage("未连接", "未連接", "Not Connect"));
+    }
 }
 
 // A reply after a reconnection must find no transfer of the old link running.

@@ -103,16 +103,7 @@ void MainWindow::setTextUI()
     for (int ch = 0; ch < StripCount; ++ch)
         getCHnumWidObj(ch)->setTextUI();
 
-    // The connection the window has shown, not the worker's link: a link whose load has not
-    // finished is not a connected device.
-    if (shownConnected) {
-        ui->toolButton_Connect->setStyleSheet(
-            QStringLiteral("QToolButton{background-color: rgb(66, 196, 35);}"));
-        ui->toolButton_Connect->setText(AllData::byLanguage("已连接", "已連接", "Connected"));
-    } else {
-        ui->toolButton_Connect->setStyleSheet(QString());
-        ui->toolButton_Connect->setText(AllData::byLanguage("未连接", "未連接", "Not Connect"));
-    }
+    showConnectButton();
 }
 
 void MainWindow::setMenuTexts()
